@@ -1,0 +1,3 @@
+# Installation: header, libraries, programs, a CMake package and pkg-config
+# files.
+include(CMakePackageConfigHelpers)

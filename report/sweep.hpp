@@ -1,0 +1,32 @@
+// The sweep every report walks: a header, then the negative block (u from
+// -10^-3 to -10, 41 steps of a tenth of a decade), the zero block, and the
+// positive block (10^-3 to 10).
+#pragma once
+
+#include <cstdint>
+
+namespace invhyp::report::sweep {
+
+inline constexpr const char* header = "\n Inverse Hyperbolic Test\n";
+
+// The step index i runs from -30 to 10: u is 10^(i/10) in magnitude.
+inline constexpr std::int16_t first_step = -30;
+inline constexpr std::int16_t last_step = 10;
+
+enum class block { negative, zero, positive };
+
+// Pairs of a row group, in order sine, tangent, cosine: the cosine pair
+// only in the positive block, where cosh(u) > 1.
+constexpr int pair_count(block b) { return b == block::positive ? 3 : 2; }
+
+// Calls visit(block, i) for each row group of the report in order; the
+// zero block's i is 0 and unused.
+template <class Visit>
+void walk(Visit visit)
+{
+    for (std::int16_t i = first_step; i <= last_step; ++i) visit(block::negative, i);
+    visit(block::zero, std::int16_t{0});
+    for (std::int16_t i = first_step; i <= last_step; ++i) visit(block::positive, i);
+}
+
+}  // namespace invhyp::report::sweep
