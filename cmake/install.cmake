@@ -1,3 +1,27 @@
-# Installation: header, libraries, programs, a CMake package and pkg-config
-# files.
+# Installation: the header, both library profiles with the platform layer
+# they use, the programs, a CMake package (find_package(invhyp)) and one
+# pkg-config file per profile.
 include(CMakePackageConfigHelpers)
+
+install(FILES invhyp/invhyp.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/invhyp)
+install(TARGETS invhyp_platform invhyp_ieee invhyp_saturating EXPORT invhypTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS invhyp_dbl_a invhyp_dbl_b invhyp_dbl_c invhyp_dbl_d invhyp_wide invhyp_plain invhyp_ext
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(invhyp_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/invhyp)
+install(EXPORT invhypTargets NAMESPACE invhyp:: DESTINATION ${invhyp_cmake_dir})
+configure_package_config_file(cmake/invhypConfig.cmake.in ${PROJECT_BINARY_DIR}/invhypConfig.cmake
+                              INSTALL_DESTINATION ${invhyp_cmake_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/invhypConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/invhypConfig.cmake ${PROJECT_BINARY_DIR}/invhypConfigVersion.cmake
+        DESTINATION ${invhyp_cmake_dir})
+
+# The .pc files find the prefix from where they are installed, so that
+# `cmake --install build --prefix P` gives working files for any P.
+file(RELATIVE_PATH pc_to_prefix /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+foreach(profile ieee saturating)
+  string(TOUPPER ${profile} PROFILE)
+  configure_file(cmake/invhyp.pc.in ${PROJECT_BINARY_DIR}/invhyp-${profile}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/invhyp-${profile}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

@@ -10,6 +10,7 @@
 // rounded to double once.
 #include "invhyp/invhyp.hpp"
 #include "platform/output.hpp"
+#include "report/arguments.hpp"
 #include "report/deliverables.hpp"
 #include "report/sweep.hpp"
 
@@ -25,9 +26,6 @@ using report::sweep::block;
 constexpr report::double_only deliverable = report::INVHYP_DELIVERABLE;
 static_assert((deliverable.result == report::width::extended) == std::is_same_v<double_result, long double>,
               "the program links the library profile whose result width its description states");
-
-// The constant 10, exact: divisor of i and base of the power.
-constexpr long double ten = 10.0L;
 
 struct pair {
     double (*forward)(double);
@@ -49,18 +47,6 @@ void print_row(const char* format, Values... values)
     platform::print(deliverable.exponent_digits, format, values...);
 }
 
-double test_argument(block b, std::int16_t i)
-{
-    if (b == block::zero) return 0.0;
-    const long double q = static_cast<long double>(i) / ten;
-    long double power = 0;
-    if constexpr (deliverable.power == report::width::extended)
-        power = std::pow(ten, q);  // powl
-    else
-        power = std::pow(static_cast<double>(ten), static_cast<double>(q));  // q rounded to double for pow
-    return static_cast<double>(b == block::negative ? -power : power);
-}
-
 void row_group(double u, int pairs_in_block)
 {
     print_row(u_row, u);
@@ -78,6 +64,6 @@ void row_group(double u, int pairs_in_block)
 int main()
 {
     print_row(report::sweep::header);
-    report::sweep::walk([](block b, std::int16_t i) { row_group(test_argument(b, i), report::sweep::pair_count(b)); });
+    report::sweep::walk([](block b, std::int16_t i) { row_group(report::double_only_argument(deliverable.power, b, i), report::sweep::pair_count(b)); });
     return platform::finish_report(deliverable.name);
 }

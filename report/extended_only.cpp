@@ -8,6 +8,7 @@
 // the two blocks are not exact mirror images of each other.
 #include "invhyp/invhyp.hpp"
 #include "platform/output.hpp"
+#include "report/arguments.hpp"
 #include "report/deliverables.hpp"
 #include "report/sweep.hpp"
 
@@ -41,19 +42,6 @@ void print_row(const char* format, Values... values)
     platform::print(deliverable.exponent_digits, format, values...);
 }
 
-long double test_argument(block b, std::int16_t i)
-{
-    constexpr long double ten = 10.0L;
-    constexpr long double tenth_l = 0.1L;  // 0.1 + 1.3553e-21
-    constexpr double tenth = 0.1;          // 0.1 + 5.551e-18
-    switch (b) {
-    case block::negative: return -std::pow(ten, i * tenth_l);
-    case block::zero: return 0.0L;
-    case block::positive: return std::pow(ten, i * static_cast<long double>(tenth));
-    }
-    return 0.0L;
-}
-
 void row_group(long double u, int pairs_in_block)
 {
     print_row(u_row, u);
@@ -71,6 +59,6 @@ int main()
 {
     if constexpr (deliverable.clear_screen) platform::clear_screen();
     print_row(report::sweep::header);
-    report::sweep::walk([](block b, std::int16_t i) { row_group(test_argument(b, i), report::sweep::pair_count(b)); });
+    report::sweep::walk([](block b, std::int16_t i) { row_group(report::extended_only_argument(b, i), report::sweep::pair_count(b)); });
     return platform::finish_report(deliverable.name);
 }

@@ -11,11 +11,11 @@
 // nothing to double.
 #include "invhyp/invhyp.hpp"
 #include "platform/output.hpp"
+#include "report/arguments.hpp"
 #include "report/deliverables.hpp"
 #include "report/sweep.hpp"
 
 #include <cmath>
-#include <span>
 #include <type_traits>
 
 namespace {
@@ -77,46 +77,7 @@ void print_row(const char* format, Values... values)
     platform::print(deliverable.exponent_digits, format, values...);
 }
 
-struct test_point {
-    double u;
-    long double ul;
-};
-
-test_point quotient_by_ten(std::int16_t i, bool negative)
-{
-    constexpr float ten = 10.0f;  // single precision: base of both powers and divisor of i
-    const long double q = i / static_cast<long double>(ten);
-    const double p = std::pow(static_cast<double>(ten), static_cast<double>(q));  // q rounded to double for pow
-    const long double pl = std::pow(static_cast<long double>(ten), q);
-    return {negative ? -p : p, negative ? -pl : pl};
-}
-
-test_point product_with_tenth(std::int16_t i, bool negative)
-{
-    constexpr double ten = 10.0;
-    constexpr double tenth = 0.1;  // 0.1 + 5.551e-18
-    constexpr long double ten_l = 10.0L;
-    constexpr long double tenth_l = 0.1L;  // 0.1 + 1.3553e-21
-    // The double power of an unrounded extended exponent: powl of it,
-    // rounded to double below.
-    const long double e = i * static_cast<long double>(tenth);
-    const long double p = std::pow(static_cast<long double>(ten), e);
-    const long double el = i * tenth_l;
-    const long double pl = std::pow(ten_l, el);
-    return {static_cast<double>(negative ? -p : p), negative ? -pl : pl};  // u rounded to double after negation
-}
-
-test_point test_arguments(block b, std::int16_t i)
-{
-    if (b == block::zero) return {0.0, 0.0L};
-    const bool negative = b == block::negative;
-    if constexpr (deliverable.test_arguments == report::arguments::quotient_by_ten)
-        return quotient_by_ten(i, negative);
-    else
-        return product_with_tenth(i, negative);
-}
-
-void row_group(test_point t, int pairs_in_block)
+void row_group(report::test_point t, int pairs_in_block)
 {
     print_row(layout_rows.u, t.u);
     const auto count = static_cast<std::size_t>(pairs_in_block);
@@ -138,6 +99,6 @@ int main()
     if constexpr (deliverable.clear_screen) platform::clear_screen();
     print_row(report::sweep::header);
     report::sweep::walk(
-        [](block b, std::int16_t i) { row_group(test_arguments(b, i), report::sweep::pair_count(b)); });
+        [](block b, std::int16_t i) { row_group(report::side_by_side_arguments(deliverable.test_arguments, b, i), report::sweep::pair_count(b)); });
     return platform::finish_report(deliverable.name);
 }
