@@ -8,36 +8,29 @@
 // to double (negation first); the forward value is the C library's double;
 // the residual is the inverse's result minus u at extended precision,
 // rounded to double once.
-#include "invhyp/invhyp.hpp"
 #include "platform/output.hpp"
-#include "report/arguments.hpp"
 #include "report/deliverables.hpp"
+#include "report/row_values.hpp"
 #include "report/sweep.hpp"
 
-#include <cmath>
-#include <span>
-#include <type_traits>
+#include <cstddef>
 
 namespace {
 
 using namespace invhyp;
 using report::sweep::block;
 
-constexpr report::double_only deliverable = report::INVHYP_DELIVERABLE;
-static_assert((deliverable.result == report::width::extended) == std::is_same_v<double_result, long double>,
-              "the program links the library profile whose result width its description states");
+constexpr const report::double_only& deliverable = report::INVHYP_DELIVERABLE;
 
-struct pair {
-    double (*forward)(double);
-    double_result (*inverse)(double);
-    const char* residual_row;
-    const char* value_row;
+struct pair_rows {
+    const char* residual;
+    const char* value;
 };
 
-const pair pairs[] = {
-    {[](double u) { return std::sinh(u); }, arcsinh, "Arcsinh(sinh(u)) - u is %22.15lg\n", "Sinh(u) = %22.15lg \n"},
-    {[](double u) { return std::tanh(u); }, arctanh, "Arctanh(tanh(u)) - u is %22.15lg\n", "Tanh(u) = %22.15lg\n"},
-    {[](double u) { return std::cosh(u); }, arccosh, "Arccosh(cosh(u)) - u is %22.15lg\n", "Cosh(u) = %22.15lg\n"},
+constexpr pair_rows rows[] = {
+    {"Arcsinh(sinh(u)) - u is %22.15lg\n", "Sinh(u) = %22.15lg \n"},
+    {"Arctanh(tanh(u)) - u is %22.15lg\n", "Tanh(u) = %22.15lg\n"},
+    {"Arccosh(cosh(u)) - u is %22.15lg\n", "Cosh(u) = %22.15lg\n"},
 };
 constexpr const char* u_row = "\nu is %22.15lg\n";
 
@@ -47,15 +40,12 @@ void print_row(const char* format, Values... values)
     platform::print(deliverable.exponent_digits, format, values...);
 }
 
-void row_group(double u, int pairs_in_block)
+void row_group(const report::row_values& row)
 {
-    print_row(u_row, u);
-    for (const pair& p : std::span(pairs).first(static_cast<std::size_t>(pairs_in_block))) {
-        const double f = p.forward(u);
-        const double_result g = p.inverse(f);
-        const double residual = static_cast<double>(static_cast<long double>(g) - u);  // rounded once
-        print_row(p.residual_row, residual);
-        print_row(p.value_row, f);
+    print_row(u_row, row.u);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(row.pair_count); ++k) {
+        print_row(rows[k].residual, row.pairs[k].residual);
+        print_row(rows[k].value, row.pairs[k].forward);
     }
 }
 
@@ -64,6 +54,6 @@ void row_group(double u, int pairs_in_block)
 int main()
 {
     print_row(report::sweep::header);
-    report::sweep::walk([](block b, std::int16_t i) { row_group(report::double_only_argument(deliverable.power, b, i), report::sweep::pair_count(b)); });
+    report::sweep::walk([](block b, std::int16_t i) { row_group(report::double_only_values<deliverable>(b, i)); });
     return platform::finish_report(deliverable.name);
 }

@@ -9,41 +9,19 @@
 // is the inverse's result (extended in ieee, double in saturating) minus u at
 // extended precision, rounded to double once.  The extended chain rounds
 // nothing to double.
-#include "invhyp/invhyp.hpp"
 #include "platform/output.hpp"
-#include "report/arguments.hpp"
 #include "report/deliverables.hpp"
+#include "report/row_values.hpp"
 #include "report/sweep.hpp"
 
-#include <cmath>
-#include <type_traits>
+#include <cstddef>
 
 namespace {
 
 using namespace invhyp;
 using report::sweep::block;
 
-constexpr report::side_by_side deliverable = report::INVHYP_DELIVERABLE;
-static_assert((deliverable.result == report::width::extended) == std::is_same_v<double_result, long double>,
-              "the program links the library profile whose result width its description states");
-
-struct pair {
-    double (*forward)(double);
-    double_result (*inverse)(double);
-    long double (*forward_l)(long double);
-    long double (*inverse_l)(long double);
-};
-
-constexpr bool c_library_forward = deliverable.forward == report::extended_forward::c_library;
-
-const pair pairs[] = {
-    {[](double u) { return std::sinh(u); }, arcsinh,
-     c_library_forward ? [](long double u) { return std::sinh(u); } : sinhl_exp, arcsinhl},
-    {[](double u) { return std::tanh(u); }, arctanh,
-     c_library_forward ? [](long double u) { return std::tanh(u); } : tanhl_exp, arctanhl},
-    {[](double u) { return std::cosh(u); }, arccosh,
-     c_library_forward ? [](long double u) { return std::cosh(u); } : coshl_exp, arccoshl},
-};
+constexpr const report::side_by_side& deliverable = report::INVHYP_DELIVERABLE;
 
 struct pair_rows {
     const char* residual;  // arguments: double residual, extended residual
@@ -77,18 +55,13 @@ void print_row(const char* format, Values... values)
     platform::print(deliverable.exponent_digits, format, values...);
 }
 
-void row_group(report::test_point t, int pairs_in_block)
+void row_group(const report::row_values& row)
 {
-    print_row(layout_rows.u, t.u);
-    const auto count = static_cast<std::size_t>(pairs_in_block);
-    for (std::size_t k = 0; k < count; ++k) {
-        const pair& p = pairs[k];
-        const double f = p.forward(t.u);
-        const double r = static_cast<double>(static_cast<long double>(p.inverse(f)) - t.u);  // rounded once
-        const long double fl = p.forward_l(t.ul);
-        const long double rl = p.inverse_l(fl) - t.ul;
-        print_row(layout_rows.pairs[k].residual, r, rl);
-        print_row(layout_rows.pairs[k].value, f, fl);
+    print_row(layout_rows.u, row.u);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(row.pair_count); ++k) {
+        const report::pair_values& v = row.pairs[k];
+        print_row(layout_rows.pairs[k].residual, v.residual, v.residual_l);
+        print_row(layout_rows.pairs[k].value, v.forward, v.forward_l);
     }
 }
 
@@ -98,7 +71,6 @@ int main()
 {
     if constexpr (deliverable.clear_screen) platform::clear_screen();
     print_row(report::sweep::header);
-    report::sweep::walk(
-        [](block b, std::int16_t i) { row_group(report::side_by_side_arguments(deliverable.test_arguments, b, i), report::sweep::pair_count(b)); });
+    report::sweep::walk([](block b, std::int16_t i) { row_group(report::side_by_side_values<deliverable>(b, i)); });
     return platform::finish_report(deliverable.name);
 }
