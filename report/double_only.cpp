@@ -10,7 +10,7 @@
 // rounded to double once.
 #include "platform/output.hpp"
 #include "report/deliverables.hpp"
-#include "report/row_values.hpp"
+#include "report/compute.hpp"
 #include "report/sweep.hpp"
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 // the two blocks are not exact mirror images of each other.
 #include "platform/output.hpp"
 #include "report/deliverables.hpp"
-#include "report/row_values.hpp"
+#include "report/compute.hpp"
 #include "report/sweep.hpp"
 
 #include <cstddef>

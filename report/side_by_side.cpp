@@ -11,7 +11,7 @@
 // nothing to double.
 #include "platform/output.hpp"
 #include "report/deliverables.hpp"
-#include "report/row_values.hpp"
+#include "report/compute.hpp"
 #include "report/sweep.hpp"
 
 #include <cstddef>

@@ -1,0 +1,41 @@
+// Errors in units in the last place (ulps) of a binary floating-point
+// format.
+//
+// The ulp of a real y in a format of p significand bits is 2^(e - p) for
+// 2^(e-1) <= |y| < 2^e, and never less than the spacing of the format's
+// subnormal numbers (2^-1074 for double, 2^-16445 for the extended format).
+// The ulp of 0 is that subnormal spacing.  An error is measured against the
+// ulp of the exact value, not of the computed one.
+#pragma once
+
+#include <mpfr.h>
+
+#include <cfloat>
+
+namespace invhyp::accuracy {
+
+struct format {
+    const char* name;
+    int digits;              // significand bits
+    long lowest_ulp_exponent;  // log2 of the subnormal spacing
+};
+
+inline constexpr format double_format{"double", DBL_MANT_DIG, DBL_MIN_EXP - DBL_MANT_DIG};        // 2^-1074
+inline constexpr format extended_format{"extended", LDBL_MANT_DIG, LDBL_MIN_EXP - LDBL_MANT_DIG};  // 2^-16445
+
+// log2 of the ulp of a number with MPFR exponent e (0.5 <= |m| < 1).
+constexpr long ulp_exponent(const format& f, long e)
+{
+    const long q = e - f.digits;
+    return q < f.lowest_ulp_exponent ? f.lowest_ulp_exponent : q;
+}
+
+// |computed - exact| in ulps of `exact` in format f.  A NaN or infinite
+// computed value against a finite exact one is an infinite error.  `work`
+// is scratch space, at least as wide as `exact`.
+double error_ulps(const format& f, long double computed, mpfr_srcptr exact, mpfr_ptr work);
+
+// x in ulps of u, both in format f, exactly (a power-of-two scaling).
+long double in_ulps_of(const format& f, long double x, long double u);
+
+}  // namespace invhyp::accuracy
