@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -26,9 +27,10 @@ inline std::string slurp(const std::string& path)
     return text.str();
 }
 
-// Runs `program` with standard output going to `out_path` (a temporary file
-// when empty, read back into Run::out).
-inline Run run_program(const std::string& program, const std::string& out_path = "")
+// Runs `program` with `arguments` and standard output going to `out_path`
+// (a temporary file when empty, read back into Run::out).
+inline Run run_program(const std::string& program, const std::string& out_path = "",
+                       const std::vector<std::string>& arguments = {})
 {
     char out_name[] = "/tmp/invhyp-out-XXXXXX";
     char err_name[] = "/tmp/invhyp-err-XXXXXX";
@@ -44,7 +46,10 @@ inline Run run_program(const std::string& program, const std::string& out_path =
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     Run run;

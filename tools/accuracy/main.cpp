@@ -123,7 +123,7 @@ options parse(int argc, char** argv)
     opterr = 0;
     for (;;) {
         const int previous = optind;
-        const int c = getopt_long(argc, argv, "", long_options, nullptr);
+        const int c = getopt_long(argc, argv, ":", long_options, nullptr);
         if (c == -1) break;
         switch (c) {
         case o_function: o.function = optarg; o.table_only.emplace_back("--function"); break;
@@ -170,7 +170,7 @@ range range_of(const family& f, const options& o)
         r.lo = static_cast<double>(r.lo);  // the double functions' arguments are doubles
         r.hi = static_cast<double>(r.hi);
     }
-    if (r.lo > r.hi) bad("--min " + format_magnitude(f, r.lo) + " exceeds --max " + format_magnitude(f, r.hi) + " for " + f.name);
+    if (r.lo > r.hi) bad("empty range [" + format_magnitude(f, r.lo) + ", " + format_magnitude(f, r.hi) + "] for " + f.name);
     if (r.lo < f.domain.lo || r.hi > f.domain.hi)
         bad("range [" + format_magnitude(f, r.lo) + ", " + format_magnitude(f, r.hi) + "] is outside the domain of " +
             f.name + " ([" + format_magnitude(f, f.domain.lo) + ", " + format_magnitude(f, f.domain.hi) + "])");

@@ -102,7 +102,10 @@ std::string sweep_svg(const sweep_result& s)
                 "\u2212 u| in ulps of u</text>\n",
            left, s.deliverable.c_str(), s.profile.c_str());
 
-    // Grid and decade ticks.
+    // The zero strip, shaded, then the grid and the decade ticks.
+    const double strip_top = a.y(std::pow(10.0L, a.y_low + 0.5));
+    append(out, "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#f2f2f2\"/>\n", left, strip_top,
+           plot_w, top + plot_h - strip_top);
     out += "<g class=\"axes\" stroke=\"#dddddd\" stroke-width=\"1\">\n";
     for (double d = x_first_decade; d <= x_last_decade; ++d) {
         const double x = left + (d - x_first_decade) / (x_last_decade - x_first_decade) * plot_w;

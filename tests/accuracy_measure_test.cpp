@@ -1,0 +1,174 @@
+// The accuracy measure proven on functions whose error is known: a
+// correctly rounded function measures at most half an ulp, a function off
+// by exactly k ulps measures k, the naive arcsinh's loss near zero shows
+// where it must, and the figures do not depend on the thread count.
+#include "tools/accuracy/families.hpp"
+#include "tools/accuracy/measure.hpp"
+#include "tools/accuracy/mpfr_value.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace invhyp::accuracy;
+
+constexpr std::uint64_t samples = 20000;
+
+row_result measure_one(const family& f, range r, unsigned threads = 2, std::uint64_t seed = 7)
+{
+    const job j{&f, r};
+    const std::vector<row_result> rows = measure({&j, 1}, {samples, seed, threads});
+    EXPECT_EQ(rows.size(), f.candidates.size());
+    return rows.front();
+}
+
+family one_candidate(const char* name, const format& fmt, exact_function exact, candidate_function c)
+{
+    return {name, &fmt, exact, false, {LDBL_TRUE_MIN, LDBL_MAX}, {1, 2}, {{name, "test", c}}};
+}
+
+// MPFR's own asinh, correctly rounded to double.
+long double mpfr_asinh_to_double(long double x)
+{
+    thread_local mpfr_value v(DBL_MANT_DIG);
+    mpfr_set_d(v.get(), static_cast<double>(x), MPFR_RNDN);
+    mpfr_asinh(v.get(), v.get(), MPFR_RNDN);
+    return mpfr_get_d(v.get(), MPFR_RNDN);
+}
+
+TEST(AccuracyMeasure, CorrectlyRoundedFunctionsMeasureAtMostHalfAnUlp)
+{
+    const family cases[] = {
+        one_candidate("sqrt", double_format, mpfr_sqrt, [](long double x) -> long double { return std::sqrt(static_cast<double>(x)); }),
+        one_candidate("sqrtl", extended_format, mpfr_sqrt, [](long double x) { return std::sqrt(x); }),
+        one_candidate("mpfr asinh", double_format, mpfr_asinh, mpfr_asinh_to_double),
+    };
+    for (const family& f : cases) {
+        SCOPED_TRACE(f.name);
+        const row_result r = measure_one(f, {0x1p-30L, 0x1p30L});
+        EXPECT_EQ(r.samples, samples);
+        EXPECT_LE(r.max_ulps, 0.5 + 1e-12);
+        EXPECT_EQ(r.within_half, 1.0);
+        // A correctly rounded result's error is spread evenly over half an
+        // ulp either side, so its mean is near a quarter.
+        EXPECT_NEAR(r.mean_ulps, 0.25, 0.02);
+    }
+}
+
+// x moved k ulps up, against the identity: exactly k ulps of error while
+// x + k ulps stays in x's binade (the range below keeps it there).
+template <int K>
+long double up_double(long double x)
+{
+    double y = static_cast<double>(x);
+    for (int i = 0; i < K; ++i) y = std::nextafter(y, INFINITY);
+    return y;
+}
+template <int K>
+long double up_extended(long double x)
+{
+    for (int i = 0; i < K; ++i) x = std::nextafter(x, static_cast<long double>(INFINITY));
+    return x;
+}
+
+TEST(AccuracyMeasure, AFunctionOffByKUlpsMeasuresK)
+{
+    struct Case {
+        int k;
+        const format* fmt;
+        candidate_function f;
+    };
+    const Case cases[] = {
+        {0, &double_format, up_double<0>},   {1, &double_format, up_double<1>},
+        {3, &double_format, up_double<3>},   {1, &extended_format, up_extended<1>},
+        {5, &extended_format, up_extended<5>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.k << " ulps, " << c.fmt->name);
+        const family f = one_candidate("identity", *c.fmt, mpfr_set, c.f);
+        const row_result r = measure_one(f, {1.0L, 1.5L});
+        EXPECT_EQ(r.max_ulps, c.k);
+        EXPECT_EQ(r.mean_ulps, c.k);
+        EXPECT_EQ(r.within_half, c.k == 0 ? 1.0 : 0.0);
+    }
+}
+
+// The naive arcsinh takes log(|x| + sqrt(x*x + 1)): near 0 the logarithm's
+// argument is 1 + x, whose rounding error is fixed in absolute terms while
+// the result shrinks with x, so the error in ulps grows as |x| falls,
+// about tenfold per decade of x.  The C library's asinh does not.
+TEST(AccuracyMeasure, NaiveArcsinhLosesMoreUlpsAsXShrinks)
+{
+    const family& arcsinh = *find_family("arcsinh");
+    double previous_ieee = 0;
+    double previous_saturating = 0;
+    for (const long double lo : {0x1p-14L, 0x1p-24L, 0x1p-34L}) {
+        SCOPED_TRACE(testing::Message() << "|x| from " << static_cast<double>(lo));
+        const job j{&arcsinh, {lo, 2 * lo}};
+        const std::vector<row_result> rows = measure({&j, 1}, {samples, 1, 2});
+        ASSERT_EQ(rows.size(), 3u);
+        const double ieee = rows[0].mean_ulps;
+        const double saturating = rows[1].mean_ulps;
+        EXPECT_GT(ieee, 300 * previous_ieee);  // ten binades of x: about 2^10
+        EXPECT_GT(saturating, 300 * previous_saturating);
+        EXPECT_LT(rows[2].max_ulps, 2);  // the C library's asinh
+        previous_ieee = ieee;
+        previous_saturating = saturating;
+    }
+    EXPECT_GT(previous_ieee, 1e6);
+}
+
+TEST(AccuracyMeasure, FiguresDoNotDependOnTheThreadCount)
+{
+    const family& f = *find_family("arccoshl");
+    const job j{&f, f.defaults};
+    const auto one = measure({&j, 1}, {samples, 3, 1});
+    const auto three = measure({&j, 1}, {samples, 3, 3});
+    ASSERT_EQ(one.size(), three.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(one[i].max_ulps, three[i].max_ulps);
+        EXPECT_EQ(one[i].max_at, three[i].max_at);
+        EXPECT_EQ(one[i].mean_ulps, three[i].mean_ulps);
+        EXPECT_EQ(one[i].within_half, three[i].within_half);
+    }
+    // A different seed draws other arguments.
+    EXPECT_NE(measure({&j, 1}, {samples, 4, 1})[0].mean_ulps, one[0].mean_ulps);
+}
+
+// Arguments lie in the range, in the family's format, with both signs where
+// the family has them, and are spread evenly over the binades.
+TEST(AccuracyMeasure, ArgumentsAreLogUniformInsideTheRange)
+{
+    for (const char* name : {"arcsinh", "arccosh", "arctanhl"}) {
+        SCOPED_TRACE(name);
+        const family& f = *find_family(name);
+        const range r = f.defaults;
+        const long double lo2 = std::log2(r.lo);
+        const long double hi2 = std::log2(r.hi);
+        int negative = 0;
+        int lower_half = 0;  // log2|x| below the middle of the range
+        constexpr int n = 20000;
+        for (std::uint64_t k = 0; k < n; ++k) {
+            const long double x = draw_argument(f, r, 11, k);
+            const long double a = std::fabs(x);
+            ASSERT_GE(a, r.lo);
+            ASSERT_LE(a, r.hi);
+            if (f.result_format == &double_format) {
+                ASSERT_EQ(static_cast<long double>(static_cast<double>(x)), x);
+            }
+            negative += x < 0;
+            lower_half += std::log2(a) < (lo2 + hi2) / 2;
+        }
+        if (f.both_signs)
+            EXPECT_NEAR(negative, n / 2, n / 50);
+        else
+            EXPECT_EQ(negative, 0);
+        EXPECT_NEAR(lower_half, n / 2, n / 50);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// invhyp_accuracy run as a user runs it: the sweep's CSV agrees with what
+// the report programs print, the plot is well-formed SVG with one series
+// per pair and precision, the table has its rows and its worst arguments
+// can be typed back, bad input gives exit status 2 with one line naming
+// the problem, and output files appear whole or not at all.
+#include "tests/run_program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using invhyp::testkit::run_program;
+using invhyp::testkit::slurp;
+namespace fs = std::filesystem;
+
+std::string bin(const char* name) { return std::string(INVHYP_BIN_DIR) + "/" + name; }
+
+std::vector<std::string> split(const std::string& text, char sep)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep)) parts.push_back(part);
+    return parts;
+}
+
+std::string trim(const std::string& s)
+{
+    const auto a = s.find_first_not_of(' ');
+    const auto b = s.find_last_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char name[] = "/tmp/invhyp-accuracy-XXXXXX";
+        path_ = ::mkdtemp(name);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string operator/(const char* file) const { return (path_ / file).string(); }
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+struct Deliverable {
+    const char* name;
+    const char* double_conversion;    // how the program prints a double residual, or nullptr
+    const char* extended_conversion;  // an extended one
+};
+
+const Deliverable deliverables[] = {
+    {"invhyp_dbl_a", "%.15g", nullptr},   {"invhyp_dbl_b", "%.15g", nullptr}, {"invhyp_dbl_c", "%.15g", nullptr},
+    {"invhyp_dbl_d", "%.15g", nullptr},   {"invhyp_wide", "%.15g", "%.21Lg"}, {"invhyp_plain", "%g", "%Lg"},
+    {"invhyp_ext", nullptr, "%Lg"},
+};
+
+// The value a program would print for x, read back.
+long double as_printed(const char* conversion, long double x, bool extended)
+{
+    char text[64];
+    if (extended)
+        std::snprintf(text, sizeof text, conversion, x);
+    else
+        std::snprintf(text, sizeof text, conversion, static_cast<double>(x));
+    return std::strtold(text, nullptr);
+}
+
+TEST(AccuracySweep, CsvHoldsEveryResidualTheReportPrints)
+{
+    for (const Deliverable& d : deliverables) {
+        SCOPED_TRACE(d.name);
+        TempDir dir;
+        const auto tool = run_program(bin("invhyp_accuracy"), "", {"--sweep", d.name, "--csv", dir / "sweep.csv"});
+        ASSERT_EQ(tool.exit_status, 0) << tool.err;
+        const auto report = run_program(bin(d.name));
+        ASSERT_EQ(report.exit_status, 0);
+
+        // The program's residuals, per pair and column, in report order.
+        std::map<std::pair<std::string, std::string>, std::vector<std::string>> printed;
+        for (const std::string& line : split(report.out, '\n')) {
+            const auto is = line.find(" - u is ");
+            if (is == std::string::npos) continue;
+            const std::string pair = line.substr(3, 4);  // Arc[sinh](...
+            const auto fields = split(line.substr(is + 8), ',');
+            int column = 0;
+            if (d.double_conversion) printed[{pair, "double"}].push_back(trim(fields[column++]));
+            if (d.extended_conversion) printed[{pair, "extended"}].push_back(trim(fields[column]));
+        }
+
+        std::map<std::pair<std::string, std::string>, std::vector<long double>> csv;
+        const auto rows = split(slurp(dir / "sweep.csv"), '\n');
+        ASSERT_EQ(rows.at(0), "deliverable,pair,precision,block,step,u,residual,ulps,bits_lost");
+        for (std::size_t n = 1; n < rows.size(); ++n) {
+            const auto f = split(rows[n], ',');
+            ASSERT_EQ(f.size(), 9u) << rows[n];
+            EXPECT_EQ(f[0], d.name);
+            csv[{f[1], f[2]}].push_back(std::strtold(f[6].c_str(), nullptr));
+        }
+
+        ASSERT_EQ(csv.size(), printed.size());
+        for (const auto& [series, values] : csv) {
+            SCOPED_TRACE(series.first + " " + series.second);
+            EXPECT_EQ(values.size(), series.first == "cosh" ? 41u : 83u);
+            const auto& p = printed.at(series);
+            ASSERT_EQ(values.size(), p.size());
+            const bool extended = series.second == "extended";
+            const char* conversion = extended ? d.extended_conversion : d.double_conversion;
+            for (std::size_t n = 0; n < values.size(); ++n)
+                EXPECT_EQ(as_printed(conversion, values[n], extended), std::strtold(p[n].c_str(), nullptr))
+                    << "row " << n << ": printed " << p[n];
+        }
+    }
+}
+
+TEST(AccuracySweep, PlotIsWellFormedSvgWithOneSeriesPerPairAndPrecision)
+{
+    const std::pair<const char*, int> cases[] = {{"invhyp_wide", 6}, {"invhyp_dbl_a", 3}, {"invhyp_ext", 3}};
+    for (const auto& [name, series] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string svg = dir / "plot.svg";
+        const auto run = run_program(bin("invhyp_accuracy"), "", {"--sweep", name, "--svg", svg});
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0) << "xmllint rejects " << svg;
+        const std::string text = slurp(svg);
+        int found = 0;
+        for (auto at = text.find("<g class=\"series\""); at != std::string::npos; at = text.find("<g class=\"series\"", at + 1))
+            ++found;
+        EXPECT_EQ(found, series);
+    }
+}
+
+TEST(AccuracyTable, HasTheLibraryAndCLibraryRowsAndItsWorstArgumentsCanBeTypedBack)
+{
+    TempDir dir;
+    const auto all = run_program(bin("invhyp_accuracy"), "", {"--samples", "500", "--csv", dir / "all.csv"});
+    ASSERT_EQ(all.exit_status, 0) << all.err;
+    const auto rows = split(slurp(dir / "all.csv"), '\n');
+    ASSERT_EQ(rows.size(), 22u);  // header, 12 library rows, 9 C library rows
+    int c_library = 0;
+    for (std::size_t n = 1; n < rows.size(); ++n) {
+        const auto f = split(rows[n], ',');
+        ASSERT_EQ(f.size(), 8u);
+        EXPECT_EQ(f[3], "500");
+        c_library += f[1] == "C library";
+        EXPECT_NE(all.out.find(f[5]), std::string::npos) << "the table shows the worst argument " << f[5];
+    }
+    EXPECT_EQ(c_library, 9);
+
+    // arccosh in the ieee profile, re-measured at its worst argument alone.
+    const auto f = split(rows[4], ',');
+    ASSERT_EQ(f[0] + "," + f[1], "arccosh,ieee");
+    const auto again = run_program(bin("invhyp_accuracy"), "",
+                                   {"--function", "arccosh", "--min", f[5], "--max", f[5], "--samples", "3", "--csv",
+                                    dir / "again.csv"});
+    ASSERT_EQ(again.exit_status, 0) << again.err;
+    const auto g = split(split(slurp(dir / "again.csv"), '\n').at(1), ',');
+    EXPECT_EQ(g[4], f[4]);  // the same largest error
+    EXPECT_EQ(g[5], f[5]);
+}
+
+TEST(AccuracyInput, BadInputGivesExitStatusTwoAndOneLineNamingIt)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--samples"}, "option --samples needs a value"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--samples", "12x"}, "--samples: not a whole number: '12x'"},
+        {{"--samples", "0"}, "--samples: 0 is out of range"},
+        {{"--samples", "1000000001"}, "--samples: 1000000001 is out of range"},
+        {{"--seed", "-1"}, "--seed: not a whole number"},
+        {{"--threads", "0"}, "--threads: 0 is out of range"},
+        {{"--min", "abc"}, "--min: not a number: 'abc'"},
+        {{"--max", "inf"}, "--max: inf is out of range"},
+        {{"--function", "arctanh", "--max", "1"}, "is outside the domain of arctanh"},
+        {{"--function", "arccoshl", "--min", "0.5"}, "is outside the domain of arccoshl"},
+        {{"--function", "sinhl_exp", "--max", "20000"}, "is outside the domain of sinhl_exp"},
+        {{"--function", "arcsinh", "--min", "2", "--max", "1"}, "empty range [0x1p+1, 0x1p+0] for arcsinh"},
+        {{"--max", "0.5"}, "for arccosh"},  // below every default minimum of arccosh
+        {{"--function", "arcsine"}, "unknown function 'arcsine'"},
+        {{"--sweep", "invhyp_dbl_e"}, "unknown report program 'invhyp_dbl_e'"},
+        {{"--sweep", "invhyp_wide", "--samples", "10"}, "--samples does not apply to --sweep"},
+        {{"--svg", "plot.svg"}, "--svg needs --sweep"},
+        {{"--sweep", "invhyp_wide", "--csv", "/nonexistent/sweep.csv"}, "cannot write /nonexistent/sweep.csv: No such file"},
+        {{"--function", "arcsinh", "--samples", "10", "--csv", "/proc/x.csv"}, "cannot write /proc/x.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.arguments.front() << " ... (" << c.arguments.size() << " arguments)");
+        const auto run = run_program(bin("invhyp_accuracy"), "", c.arguments);
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("invhyp_accuracy: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST(AccuracyOutput, FilesAreWrittenWholeOrNotAtAll)
+{
+    TempDir dir;
+    {
+        std::ofstream(dir / "sweep.csv") << "earlier\n";
+    }
+    // The plot's directory does not exist: the run fails before the CSV is
+    // replaced, and nothing is left beside it.
+    const auto failed = run_program(bin("invhyp_accuracy"), "",
+                                    {"--sweep", "invhyp_wide", "--csv", dir / "sweep.csv", "--svg", dir / "no/plot.svg"});
+    EXPECT_EQ(failed.exit_status, 2);
+    EXPECT_EQ(slurp(dir / "sweep.csv"), "earlier\n");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"sweep.csv"});
+
+    const auto done = run_program(bin("invhyp_accuracy"), "", {"--sweep", "invhyp_wide", "--csv", dir / "sweep.csv"});
+    ASSERT_EQ(done.exit_status, 0) << done.err;
+    EXPECT_EQ(split(slurp(dir / "sweep.csv"), '\n').size(), 1u + 2 * (83 + 83 + 41));
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"sweep.csv"});
+}
+
+}  // namespace
