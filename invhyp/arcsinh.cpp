@@ -37,10 +37,11 @@ auto invhyp::arcsinh(double x) -> double_result
 
 long double invhyp::arcsinhl(long double x)
 {
+    const bool negative = x < 0;  // decided before the logarithm, so x need not outlive the call
     const long double a = std::fabs(x);
     const long double v = x * x + one;
     const long double r = std::sqrt(v);
     const long double s = a + r;
     const long double y = math::logl(s);
-    return x < 0 ? -y : y;
+    return negative ? -y : y;
 }

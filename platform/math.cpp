@@ -14,26 +14,21 @@ void report(const char* line) { std::fputs(line, stderr); }
 
 }  // namespace
 
-double ieee::sqrt(double x) { return std::sqrt(x); }
-
-long double ieee::log(double x)
+long double ieee::log_not_positive(long double x)
 {
-    // Widening the double argument is exact; the logarithm is then taken at
-    // extended precision.
-    const long double wide = x;
-    const long double result = std::log(wide);  // NaN below 0, -inf at 0
-    if (wide < 0) {
+    const long double result = std::log(x);  // NaN below 0 and for NaN, -inf at 0
+    if (x < 0) {
         report("log: domain error\n");
         errno = EDOM;
-    } else if (wide == 0) {
+    } else if (x == 0) {
         errno = ERANGE;
     }
     return result;
 }
 
-long double ieee::logl(long double x)
+long double ieee::logl_not_positive(long double x)
 {
-    const long double result = std::log(x);  // NaN below 0, -inf at 0
+    const long double result = std::log(x);  // NaN below 0 and for NaN, -inf at 0
     if (x < 0) {
         report("logl: domain error\n");
         errno = EDOM;
@@ -43,11 +38,7 @@ long double ieee::logl(long double x)
     return result;
 }
 
-long double ieee::expl(long double x) { return std::exp(x); }
-
-long double saturating::sqrt(long double x) { return std::sqrt(x); }
-
-long double saturating::log(long double x)
+long double saturating::log_not_positive(long double x)
 {
     if (x < 0) {
         report("log: domain error\n");
@@ -59,10 +50,10 @@ long double saturating::log(long double x)
         errno = ERANGE;
         return -DBL_MAX;
     }
-    return std::log(x);
+    return std::log(x);  // NaN
 }
 
-long double saturating::logl(long double x)
+long double saturating::logl_not_positive(long double x)
 {
     if (x < 0) {
         report("logl: domain error\n");
@@ -74,18 +65,13 @@ long double saturating::logl(long double x)
         errno = ERANGE;
         return -LDBL_MAX;
     }
-    return std::log(x);
+    return std::log(x);  // NaN
 }
 
-long double saturating::expl(long double x)
+long double saturating::overflow()
 {
-    const long double e = std::exp(x);
-    // Overflow of a finite argument saturates; exp(+inf) stays +inf.
-    if (std::isinf(e) && std::isfinite(x)) {
-        errno = ERANGE;
-        return LDBL_MAX;
-    }
-    return e;
+    errno = ERANGE;
+    return LDBL_MAX;
 }
 
 }  // namespace invhyp::platform
