@@ -6,6 +6,10 @@
 // std::snprintf without its field width, its exponent widened, and then
 // padded to the field width.  The value printed is the C library's; only
 // the exponent's zeros and the padding are added here.
+//
+// Nothing here needs the C++ runtime library (no std::string, no
+// exceptions), so the report programs link without it and start as fast as
+// a C program.
 #include "platform/output.hpp"
 
 #include <algorithm>
@@ -13,8 +17,8 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 namespace invhyp::platform {
@@ -28,36 +32,125 @@ void note_write_failure()
     if (first_write_error == 0) first_write_error = errno != 0 ? errno : EIO;
 }
 
-bool write_out(std::string_view text)
-{
-    if (text.empty()) return true;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size()) return true;
-    note_write_failure();
-    return false;
-}
-
-bool write_repeated(char c, std::size_t count)
-{
-    for (; count > 0; --count) {
-        if (std::putc(c, stdout) == EOF) {
-            note_write_failure();
-            return false;
+// What one call of print writes, gathered so that it reaches standard
+// output in one write, or in a few for a very long line.
+class line_buffer {
+public:
+    void append(std::string_view text)
+    {
+        while (!text.empty()) {
+            if (size_ == sizeof data_ && !flush()) return;
+            const std::size_t n = std::min(text.size(), sizeof data_ - size_);
+            std::memcpy(data_ + size_, text.data(), n);
+            size_ += n;
+            text.remove_prefix(n);
         }
     }
-    return true;
-}
+    void append_repeated(char c, std::size_t count)
+    {
+        while (count > 0) {
+            if (size_ == sizeof data_ && !flush()) return;
+            const std::size_t n = std::min(count, sizeof data_ - size_);
+            std::memset(data_ + size_, c, n);
+            size_ += n;
+            count -= n;
+        }
+    }
+    // False, with the failure noted, when standard output refused the text.
+    bool flush()
+    {
+        const std::size_t n = size_;
+        size_ = 0;
+        if (failed_ || n == 0) return !failed_;
+        if (std::fwrite(data_, 1, n, stdout) != n) {
+            note_write_failure();
+            failed_ = true;
+        }
+        return !failed_;
+    }
 
-bool is_floating(char conversion) { return std::strchr("eEfFgGaA", conversion) != nullptr; }
+private:
+    char data_[512];
+    std::size_t size_ = 0;
+    bool failed_ = false;
+};
 
-// Inserts zeros after the exponent's sign until it has `digits` digits.
-void widen_exponent(std::string& text, int digits)
+bool is_floating(char conversion)
 {
-    const std::size_t e = text.find_first_of("eE");
-    if (e == std::string::npos || e + 1 >= text.size()) return;
-    const std::size_t first_digit = e + 2;  // past 'e' and its sign
-    const std::size_t present = text.size() - first_digit;
-    if (present < static_cast<std::size_t>(digits)) text.insert(first_digit, digits - present, '0');
+    switch (conversion) {
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A': return true;
+    default: return false;
+    }
 }
+bool has_exponent_form(char conversion)
+{
+    return conversion == 'e' || conversion == 'E' || conversion == 'g' || conversion == 'G';
+}
+bool is_integer(char conversion)
+{
+    switch (conversion) {
+    case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': return true;
+    default: return false;
+    }
+}
+bool is_flag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+bool is_length_modifier(char c)
+{
+    return c == 'h' || c == 'l' || c == 'L' || c == 'j' || c == 'z' || c == 't';
+}
+
+// The text of one conversion: in a buffer of its own, or on the heap when
+// it is longer (a long string, a large precision), always with room for
+// the zeros that widen an exponent.
+class conversion_text {
+public:
+    conversion_text() = default;
+    conversion_text(const conversion_text&) = delete;
+    conversion_text& operator=(const conversion_text&) = delete;
+    ~conversion_text() { std::free(heap_); }
+
+    // False when the C library or the allocation fails.
+    template <class T>
+    bool format(const char* spec, T value)
+    {
+        const int n = std::snprintf(small_, sizeof small_, spec, value);
+        if (n < 0) return false;
+        size_ = static_cast<std::size_t>(n);
+        if (size_ + max_inserted < sizeof small_) return true;
+        heap_ = static_cast<char*>(std::malloc(size_ + max_inserted + 1));
+        if (heap_ == nullptr) return false;
+        std::snprintf(heap_, size_ + 1, spec, value);
+        data_ = heap_;
+        return true;
+    }
+
+    std::string_view view() const { return {data_, size_}; }
+
+    // Inserts zeros after the exponent's sign until it has `digits` digits.
+    void widen_exponent(int digits)
+    {
+        std::size_t e = 0;
+        while (e < size_ && data_[e] != 'e' && data_[e] != 'E') ++e;
+        if (e + 1 >= size_) return;
+        const std::size_t first_digit = e + 2;  // past 'e' and its sign
+        const std::size_t present = size_ - first_digit;
+        const std::size_t wanted = static_cast<std::size_t>(std::min(digits, max_exponent_digits));
+        if (present >= wanted) return;
+        const std::size_t zeros = wanted - present;
+        std::memmove(data_ + first_digit + zeros, data_ + first_digit, present);
+        std::memset(data_ + first_digit, '0', zeros);
+        size_ += zeros;
+    }
+
+private:
+    static constexpr int max_exponent_digits = 8;
+    static constexpr std::size_t max_inserted = max_exponent_digits;
+
+    char small_[128];
+    char* heap_ = nullptr;
+    char* data_ = small_;
+    std::size_t size_ = 0;
+};
 
 // One conversion, parsed from the format.  `spec` is the conversion as
 // std::snprintf gets it: without the field width and without the flags '-'
@@ -82,62 +175,65 @@ struct Conversion {
 };
 
 // Formats one value of the conversion into text, without the field width.
-std::string format_one(const Conversion& c, std::va_list& args)
+bool format_one(const Conversion& c, std::va_list& args, conversion_text& text)
 {
     const char* spec = c.spec.data();
-    char buffer[128];
-    int n = 0;
-    auto into = [&](auto value) {
-        n = std::snprintf(buffer, sizeof buffer, spec, value);
-        if (n < 0) return std::string{};
-        if (static_cast<std::size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<std::size_t>(n));
-        std::string big(static_cast<std::size_t>(n) + 1, '\0');
-        std::snprintf(big.data(), big.size(), spec, value);
-        big.resize(static_cast<std::size_t>(n));
-        return big;
-    };
     const std::string_view len(c.spec.data() + c.length_at, c.spec_size - 1 - c.length_at);
     switch (c.conversion) {
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-        return len == "L" ? into(va_arg(args, long double)) : into(va_arg(args, double));
+        return len == "L" ? text.format(spec, va_arg(args, long double)) : text.format(spec, va_arg(args, double));
     case 'd': case 'i':
-        if (len == "ll" || len == "j") return into(va_arg(args, long long));
-        if (len == "l" || len == "z" || len == "t") return into(va_arg(args, long));
-        return into(va_arg(args, int));
+        if (len == "ll" || len == "j") return text.format(spec, va_arg(args, long long));
+        if (len == "l" || len == "z" || len == "t") return text.format(spec, va_arg(args, long));
+        return text.format(spec, va_arg(args, int));
     case 'u': case 'o': case 'x': case 'X':
-        if (len == "ll" || len == "j") return into(va_arg(args, unsigned long long));
-        if (len == "l" || len == "z" || len == "t") return into(va_arg(args, unsigned long));
-        return into(va_arg(args, unsigned));
+        if (len == "ll" || len == "j") return text.format(spec, va_arg(args, unsigned long long));
+        if (len == "l" || len == "z" || len == "t") return text.format(spec, va_arg(args, unsigned long));
+        return text.format(spec, va_arg(args, unsigned));
     case 'c':
-        return into(va_arg(args, int));
+        return text.format(spec, va_arg(args, int));
     case 's':
-        return into(va_arg(args, const char*));
+        return text.format(spec, va_arg(args, const char*));
     case 'p':
-        return into(va_arg(args, void*));
+        return text.format(spec, va_arg(args, void*));
     default:
-        return {};
+        return true;  // nothing to print
     }
 }
 
-// Writes `text` padded to the conversion's field width.
-bool write_padded(const Conversion& c, const std::string& text)
+// Appends `text` padded to the conversion's field width.
+void append_padded(line_buffer& out, const Conversion& c, std::string_view text)
 {
     const std::size_t width = static_cast<std::size_t>(std::max(c.width, 0));
     const std::size_t pad = text.size() < width ? width - text.size() : 0;
-    if (pad == 0) return write_out(text);
-    if (c.left) return write_out(text) && write_repeated(' ', pad);
-    const bool finite_number = is_floating(c.conversion) ? text.find_first_of("iInN") == std::string::npos
-                                                         : std::strchr("diuoxX", c.conversion) != nullptr;
-    if (!c.zeros || !finite_number) return write_repeated(' ', pad) && write_out(text);
+    if (pad == 0) return out.append(text);
+    if (c.left) {
+        out.append(text);
+        return out.append_repeated(' ', pad);
+    }
+    bool finite_number = is_integer(c.conversion);
+    if (is_floating(c.conversion)) {
+        finite_number = true;  // unless "inf" or "nan"
+        for (const char ch : text)
+            if (ch == 'i' || ch == 'I' || ch == 'n' || ch == 'N') finite_number = false;
+    }
+    if (!c.zeros || !finite_number) {
+        out.append_repeated(' ', pad);
+        return out.append(text);
+    }
     // Zeros go after the sign and a 0x prefix.
-    std::size_t prefix = text.find_first_not_of("+- ");
-    if (prefix == std::string::npos) prefix = text.size();
-    if (text.compare(prefix, 2, "0x") == 0 || text.compare(prefix, 2, "0X") == 0) prefix += 2;
-    return write_out(std::string_view(text).substr(0, prefix)) && write_repeated('0', pad) &&
-           write_out(std::string_view(text).substr(prefix));
+    std::size_t prefix = 0;
+    while (prefix < text.size() && (text[prefix] == '+' || text[prefix] == '-' || text[prefix] == ' ')) ++prefix;
+    if (prefix + 1 < text.size() && text[prefix] == '0' && (text[prefix + 1] == 'x' || text[prefix + 1] == 'X'))
+        prefix += 2;
+    out.append({text.data(), prefix});
+    out.append_repeated('0', pad);
+    out.append({text.data() + prefix, text.size() - prefix});
 }
 
-int vprint_widened(int exponent_digits, const char* format, std::va_list& args)
+// Appends the formatted text to `out`; the count of characters, or -1 when
+// the C library could not format a conversion.
+int vprint_widened(line_buffer& out, int exponent_digits, const char* format, std::va_list& args)
 {
     int written = 0;
     const char* p = format;
@@ -145,14 +241,14 @@ int vprint_widened(int exponent_digits, const char* format, std::va_list& args)
         if (*p != '%' || p[1] == '%') {
             const char* end = *p == '%' ? p + 1 : std::strchr(p, '%');
             if (end == nullptr) end = p + std::strlen(p);
-            if (!write_out(std::string_view(p, static_cast<std::size_t>(end - p)))) return -1;
+            out.append(std::string_view(p, static_cast<std::size_t>(end - p)));
             written += static_cast<int>(end - p);
             p = *p == '%' ? p + 2 : end;
             continue;
         }
         ++p;
         Conversion c;
-        for (; *p != '\0' && std::strchr("-+ #0", *p) != nullptr; ++p) {
+        for (; is_flag(*p); ++p) {
             if (*p == '-') c.left = true;
             else if (*p == '0') c.zeros = true;
             else c.append(*p);
@@ -169,20 +265,23 @@ int vprint_widened(int exponent_digits, const char* format, std::va_list& args)
         if (*p == '.') {
             c.append(*p++);
             if (*p == '*') {
-                c.append(std::to_string(va_arg(args, int)));
+                char precision[16];
+                std::snprintf(precision, sizeof precision, "%d", va_arg(args, int));
+                c.append(precision);
                 ++p;
             }
             for (; *p >= '0' && *p <= '9'; ++p) c.append(*p);
         }
         c.length_at = c.spec_size;
-        for (; *p != '\0' && std::strchr("hlLjzt", *p) != nullptr; ++p) c.append(*p);
+        for (; is_length_modifier(*p); ++p) c.append(*p);
         if (*p == '\0') break;
         c.conversion = *p++;
         c.append(c.conversion);
-        std::string text = format_one(c, args);
-        if (std::strchr("eEgG", c.conversion) != nullptr) widen_exponent(text, exponent_digits);
-        if (!write_padded(c, text)) return -1;
-        written += static_cast<int>(std::max(text.size(), static_cast<std::size_t>(std::max(c.width, 0))));
+        conversion_text text;
+        if (!format_one(c, args, text)) return -1;
+        if (has_exponent_form(c.conversion)) text.widen_exponent(exponent_digits);
+        append_padded(out, c, text.view());
+        written += static_cast<int>(std::max(text.view().size(), static_cast<std::size_t>(std::max(c.width, 0))));
     }
     return written;
 }
@@ -193,8 +292,14 @@ int print(int exponent_digits, const char* format, ...)
 {
     std::va_list args;
     va_start(args, format);
-    const int written = exponent_digits <= c_library_exponent_digits ? std::vprintf(format, args)
-                                                                     : vprint_widened(exponent_digits, format, args);
+    int written = 0;
+    if (exponent_digits <= c_library_exponent_digits) {
+        written = std::vprintf(format, args);
+    } else {
+        line_buffer out;
+        written = vprint_widened(out, exponent_digits, format, args);
+        if (!out.flush()) written = -1;
+    }
     va_end(args);
     if (written < 0) note_write_failure();
     return written;
