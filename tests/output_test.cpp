@@ -66,3 +66,14 @@ TEST(Output, TwoDigitsIsTheCLibrarysOwnForm)
 }
 
 }  // namespace
+
+// A conversion longer than the formatting buffer, and a line longer than
+// one write, come out whole.
+TEST(Output, LongConversionsAndLinesComeOutWhole)
+{
+    // 2^-20 = 9.5367431640625e-07 exactly: 13 digits after the point, then zeros.
+    EXPECT_EQ(printed(3, "%.200le|", 0x1p-20), "9.5367431640625" + std::string(187, '0') + "e-007|");
+    const std::string long_text(1500, 'x');
+    EXPECT_EQ(printed(3, "%s %lg %s", long_text.c_str(), 1e-5, long_text.c_str()), long_text + " 1e-005 " + long_text);
+    EXPECT_EQ(printed(3, "%1300lg|", 1e-5), std::string(1294, ' ') + "1e-005|");
+}
