@@ -9,6 +9,7 @@
 #include "tools/accuracy/measure.hpp"
 #include "tools/accuracy/staged_file.hpp"
 #include "tools/accuracy/sweep.hpp"
+#include "tools/accuracy/text.hpp"
 
 #include <cerrno>
 #include <chrono>
@@ -175,14 +176,6 @@ range range_of(const family& f, const options& o)
         bad("range [" + format_magnitude(f, r.lo) + ", " + format_magnitude(f, r.hi) + "] is outside the domain of " +
             f.name + " ([" + format_magnitude(f, f.domain.lo) + ", " + format_magnitude(f, f.domain.hi) + "])");
     return r;
-}
-
-template <class... Values>
-void append(std::string& out, const char* format, Values... values)
-{
-    char buffer[256];
-    const int n = std::snprintf(buffer, sizeof buffer, format, values...);
-    if (n > 0) out.append(buffer, std::min(static_cast<std::size_t>(n), sizeof buffer - 1));
 }
 
 std::string argument_text(const row_result& r)

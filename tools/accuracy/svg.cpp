@@ -4,6 +4,7 @@
 // for u < 0, filled for u > 0.  A residual of zero has no logarithm; it is
 // drawn on the strip labelled 0 below the lowest decade.
 #include "tools/accuracy/sweep.hpp"
+#include "tools/accuracy/text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,14 +31,6 @@ const char* colour(const std::string& pair)
     if (pair == "sinh") return "#1f66b0";
     if (pair == "tanh") return "#c8302c";
     return "#2c8c3c";
-}
-
-template <class... Values>
-void append(std::string& out, const char* format, Values... values)
-{
-    char buffer[512];
-    const int n = std::snprintf(buffer, sizeof buffer, format, values...);
-    if (n > 0) out.append(buffer, std::min(static_cast<std::size_t>(n), sizeof buffer - 1));
 }
 
 struct axes {

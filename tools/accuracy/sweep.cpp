@@ -1,4 +1,5 @@
 #include "tools/accuracy/sweep.hpp"
+#include "tools/accuracy/text.hpp"
 
 #include "report/row_values.hpp"
 #include "tools/accuracy/profile_tables.hpp"
@@ -22,14 +23,6 @@ const char* block_name(report::sweep::block b)
     case report::sweep::block::positive: return "positive";
     }
     return "";
-}
-
-template <class... Values>
-void append(std::string& out, const char* format, Values... values)
-{
-    char buffer[256];
-    const int n = std::snprintf(buffer, sizeof buffer, format, values...);
-    if (n > 0) out.append(buffer, static_cast<std::size_t>(n) < sizeof buffer ? static_cast<std::size_t>(n) : sizeof buffer - 1);
 }
 
 // An exact value in the series' own format, as it can be typed back.
