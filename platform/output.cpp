@@ -111,15 +111,15 @@ public:
 
     // False when the C library or the allocation fails.
     template <class T>
-    bool format(const char* spec, T value)
+    bool format(const char* pattern, T value)
     {
-        const int n = std::snprintf(small_, sizeof small_, spec, value);
+        const int n = std::snprintf(small_, sizeof small_, pattern, value);
         if (n < 0) return false;
         size_ = static_cast<std::size_t>(n);
         if (size_ + max_inserted < sizeof small_) return true;
         heap_ = static_cast<char*>(std::malloc(size_ + max_inserted + 1));
         if (heap_ == nullptr) return false;
-        std::snprintf(heap_, size_ + 1, spec, value);
+        std::snprintf(heap_, size_ + 1, pattern, value);
         data_ = heap_;
         return true;
     }
@@ -152,21 +152,21 @@ private:
     std::size_t size_ = 0;
 };
 
-// One conversion, parsed from the format.  `spec` is the conversion as
+// One conversion, parsed from the format.  `pattern` is the conversion as
 // std::snprintf gets it: without the field width and without the flags '-'
 // and '0', which are applied here after the exponent has been widened.
 struct Conversion {
-    std::array<char, 48> spec{'%'};
-    std::size_t spec_size = 1;
+    std::array<char, 48> pattern{'%'};
+    std::size_t pattern_size = 1;
     bool left = false;   // '-'
     bool zeros = false;  // '0'
     int width = 0;
-    std::size_t length_at = 0;  // where the length modifier starts in spec
+    std::size_t length_at = 0;  // where the length modifier starts in pattern
     char conversion = 0;
 
     void append(char c)
     {
-        if (spec_size + 1 < spec.size()) spec[spec_size++] = c;
+        if (pattern_size + 1 < pattern.size()) pattern[pattern_size++] = c;
     }
     void append(std::string_view text)
     {
@@ -177,25 +177,25 @@ struct Conversion {
 // Formats one value of the conversion into text, without the field width.
 bool format_one(const Conversion& c, std::va_list& args, conversion_text& text)
 {
-    const char* spec = c.spec.data();
-    const std::string_view len(c.spec.data() + c.length_at, c.spec_size - 1 - c.length_at);
+    const char* pattern = c.pattern.data();
+    const std::string_view len(c.pattern.data() + c.length_at, c.pattern_size - 1 - c.length_at);
     switch (c.conversion) {
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-        return len == "L" ? text.format(spec, va_arg(args, long double)) : text.format(spec, va_arg(args, double));
+        return len == "L" ? text.format(pattern, va_arg(args, long double)) : text.format(pattern, va_arg(args, double));
     case 'd': case 'i':
-        if (len == "ll" || len == "j") return text.format(spec, va_arg(args, long long));
-        if (len == "l" || len == "z" || len == "t") return text.format(spec, va_arg(args, long));
-        return text.format(spec, va_arg(args, int));
+        if (len == "ll" || len == "j") return text.format(pattern, va_arg(args, long long));
+        if (len == "l" || len == "z" || len == "t") return text.format(pattern, va_arg(args, long));
+        return text.format(pattern, va_arg(args, int));
     case 'u': case 'o': case 'x': case 'X':
-        if (len == "ll" || len == "j") return text.format(spec, va_arg(args, unsigned long long));
-        if (len == "l" || len == "z" || len == "t") return text.format(spec, va_arg(args, unsigned long));
-        return text.format(spec, va_arg(args, unsigned));
+        if (len == "ll" || len == "j") return text.format(pattern, va_arg(args, unsigned long long));
+        if (len == "l" || len == "z" || len == "t") return text.format(pattern, va_arg(args, unsigned long));
+        return text.format(pattern, va_arg(args, unsigned));
     case 'c':
-        return text.format(spec, va_arg(args, int));
+        return text.format(pattern, va_arg(args, int));
     case 's':
-        return text.format(spec, va_arg(args, const char*));
+        return text.format(pattern, va_arg(args, const char*));
     case 'p':
-        return text.format(spec, va_arg(args, void*));
+        return text.format(pattern, va_arg(args, void*));
     default:
         return true;  // nothing to print
     }
@@ -272,7 +272,7 @@ int vprint_widened(line_buffer& out, int exponent_digits, const char* format, st
             }
             for (; *p >= '0' && *p <= '9'; ++p) c.append(*p);
         }
-        c.length_at = c.spec_size;
+        c.length_at = c.pattern_size;
         for (; is_length_modifier(*p); ++p) c.append(*p);
         if (*p == '\0') break;
         c.conversion = *p++;

@@ -152,16 +152,6 @@ options parse(int argc, char** argv)
     return o;
 }
 
-std::string format_magnitude(const family& f, long double x)
-{
-    char buffer[64];
-    if (f.result_format == &double_format)
-        std::snprintf(buffer, sizeof buffer, "%a", static_cast<double>(x));  // a double family's argument
-    else
-        std::snprintf(buffer, sizeof buffer, "%La", x);
-    return buffer;
-}
-
 // The range of one family: the options' bounds or its defaults, in the
 // family's own format, inside its domain.
 range range_of(const family& f, const options& o)
@@ -171,21 +161,11 @@ range range_of(const family& f, const options& o)
         r.lo = static_cast<double>(r.lo);  // the double functions' arguments are doubles
         r.hi = static_cast<double>(r.hi);
     }
-    if (r.lo > r.hi) bad("empty range [" + format_magnitude(f, r.lo) + ", " + format_magnitude(f, r.hi) + "] for " + f.name);
+    if (r.lo > r.hi) bad("empty range [" + exact_text(*f.result_format, r.lo) + ", " + exact_text(*f.result_format, r.hi) + "] for " + f.name);
     if (r.lo < f.domain.lo || r.hi > f.domain.hi)
-        bad("range [" + format_magnitude(f, r.lo) + ", " + format_magnitude(f, r.hi) + "] is outside the domain of " +
-            f.name + " ([" + format_magnitude(f, f.domain.lo) + ", " + format_magnitude(f, f.domain.hi) + "])");
+        bad("range [" + exact_text(*f.result_format, r.lo) + ", " + exact_text(*f.result_format, r.hi) + "] is outside the domain of " +
+            f.name + " ([" + exact_text(*f.result_format, f.domain.lo) + ", " + exact_text(*f.result_format, f.domain.hi) + "])");
     return r;
-}
-
-std::string argument_text(const row_result& r)
-{
-    char buffer[64];
-    if (r.result_format == &double_format)
-        std::snprintf(buffer, sizeof buffer, "%a", static_cast<double>(r.max_at));  // a double argument
-    else
-        std::snprintf(buffer, sizeof buffer, "%La", r.max_at);
-    return buffer;
 }
 
 std::string table_text(const std::vector<row_result>& rows, const settings& s, double seconds)
@@ -199,7 +179,7 @@ std::string table_text(const std::vector<row_result>& rows, const settings& s, d
            "at x", "mean ulps", "<=0.5ulp");
     for (const row_result& r : rows)
         append(out, "%-10s %-10s %-8s %10llu %10.4g  %-26s %10.4g %7.3f%%\n", r.function.c_str(), r.build.c_str(),
-               r.result_format->name, static_cast<unsigned long long>(r.samples), r.max_ulps, argument_text(r).c_str(),
+               r.result_format->name, static_cast<unsigned long long>(r.samples), r.max_ulps, exact_text(*r.result_format, r.max_at).c_str(),
                r.mean_ulps, 100 * r.within_half);
     return out;
 }
@@ -209,7 +189,7 @@ std::string table_csv(const std::vector<row_result>& rows)
     std::string out = "function,build,format,samples,max_ulps,max_at,mean_ulps,within_half_ulp\n";
     for (const row_result& r : rows)
         append(out, "%s,%s,%s,%llu,%.6g,%s,%.6g,%.6f\n", r.function.c_str(), r.build.c_str(), r.result_format->name,
-               static_cast<unsigned long long>(r.samples), r.max_ulps, argument_text(r).c_str(), r.mean_ulps,
+               static_cast<unsigned long long>(r.samples), r.max_ulps, exact_text(*r.result_format, r.max_at).c_str(), r.mean_ulps,
                r.within_half);
     return out;
 }

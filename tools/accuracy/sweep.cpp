@@ -25,15 +25,6 @@ const char* block_name(report::sweep::block b)
     return "";
 }
 
-// An exact value in the series' own format, as it can be typed back.
-void append_exact(std::string& out, const series& s, long double x)
-{
-    if (s.precision == &double_format)
-        append(out, "%a", static_cast<double>(x));  // exact: a double column's value
-    else
-        append(out, "%La", x);
-}
-
 }  // namespace
 
 std::vector<std::string> deliverable_names()
@@ -115,9 +106,9 @@ std::string sweep_csv(const sweep_result& s)
         for (const sweep_point& p : c.points) {
             append(out, "%s,%s,%s,%s,%d,", s.deliverable.c_str(), c.pair.c_str(), c.precision->name, block_name(p.block),
                    p.step);
-            append_exact(out, c, p.u);
+            out += exact_text(*c.precision, p.u);
             out += ',';
-            append_exact(out, c, p.residual);
+            out += exact_text(*c.precision, p.residual);
             append(out, ",%.6Lg,%.3f\n", p.ulps, p.bits_lost);
         }
     return out;
