@@ -4,7 +4,7 @@
 # the programs' console layer is installed.
 include(CMakePackageConfigHelpers)
 
-install(FILES invhyp/invhyp.hpp invhyp/profile_traits.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/invhyp
+install(FILES invhyp/invhyp.hpp invhyp/profile_traits.hpp ${PROJECT_BINARY_DIR}/generated/invhyp/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/invhyp
         COMPONENT library)
 install(TARGETS invhyp_platform invhyp_ieee invhyp_saturating EXPORT invhypTargets COMPONENT library
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
