@@ -88,19 +88,20 @@ INVHYP_CR_INLINE approximation acoshl_large(dd f, int e)
 }
 
 template <class A>
-INVHYP_CR_INLINE extended_result acoshl_fast(long double x)
+INVHYP_CR_INLINE extended_result acoshl_fast(const extended_bits& b)
 {
-    const extended_bits b = bits_of(x);
     const bool nan_or_invalid =
         is_special_or_invalid(b) && !(b.biased == extended_max_biased && b.significand == integer_bit);
-    if (nan_or_invalid) [[unlikely]]
+    if (nan_or_invalid) [[unlikely]] {
+        const long double x = from_bits(b);
         return {true, x + x};
+    }
     const bool zero = (b.biased | static_cast<int>(b.significand != 0)) == 0;
     if (b.negative || zero) [[unlikely]] {  // x < 1, -inf included
         errno = EDOM;
         return {true, static_cast<long double>(invalid_nan())};
     }
-    if (b.biased == extended_max_biased) return {true, x};  // +inf
+    if (b.biased == extended_max_biased) return {true, from_bits(b)};  // +inf
     const extended_value v = value_of(b);
     if (v.e < 0) [[unlikely]] {
         errno = EDOM;
@@ -116,25 +117,31 @@ INVHYP_CR_INLINE extended_result acoshl_fast(long double x)
 }
 
 template <class A>
-INVHYP_CR_INLINE long double acoshl_whole(long double x)
+INVHYP_CR_INLINE long double acoshl_whole(const extended_bits& b)
 {
-    const extended_result r = acoshl_fast<A>(x);
+    const extended_result r = acoshl_fast<A>(b);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_extended(inverse_hyperbolic::acosh, x);
+    return accurate_extended(inverse_hyperbolic::acosh, b);
 }
+
+// The two variants from the argument's encoding, passed in registers (see
+// bits_of in extended.hpp).
+[[gnu::target("fma"), gnu::noinline]] long double acoshl_bits_fma(extended_bits b) { return acoshl_whole<with_fma>(b); }
+[[gnu::noinline]] long double acoshl_bits_no_fma(extended_bits b) { return acoshl_whole<without_fma>(b); }
 
 }  // namespace
 
-[[gnu::target("fma")]] long double acoshl_fma(long double x) { return acoshl_whole<with_fma>(x); }
-long double acoshl_no_fma(long double x) { return acoshl_whole<without_fma>(x); }
-[[gnu::target("fma")]] extended_result acoshl_fast_fma(long double x) { return acoshl_fast<with_fma>(x); }
-extended_result acoshl_fast_no_fma(long double x) { return acoshl_fast<without_fma>(x); }
+long double acoshl_fma(long double x) { return acoshl_bits_fma(bits_of(x)); }
+long double acoshl_no_fma(long double x) { return acoshl_bits_no_fma(bits_of(x)); }
+[[gnu::target("fma")]] extended_result acoshl_fast_fma(long double x) { return acoshl_fast<with_fma>(bits_of(x)); }
+extended_result acoshl_fast_no_fma(long double x) { return acoshl_fast<without_fma>(bits_of(x)); }
 
 }  // namespace invhyp::cr::detail
 
 extern "C" long double invhyp_cr_acoshl(long double x)
 {
     using namespace invhyp::cr::detail;
-    return fma_available ? acoshl_fma(x) : acoshl_no_fma(x);
+    const extended_bits b = bits_of(x);
+    return fma_available ? acoshl_bits_fma(b) : acoshl_bits_no_fma(b);
 }

@@ -126,21 +126,23 @@ INVHYP_CR_INLINE approximation asinhl_large(dd f, int e)
     return with_radius(log_extended<A, true>(f.hi, f.lo, e + 1), w);
 }
 
-INVHYP_CR_INLINE long double asinhl_tiny(long double x, int e)
+INVHYP_CR_INLINE long double asinhl_tiny(const extended_bits& b, int e)
 {
-    if (e < by_bits_below) return tiny_by_bits(inverse_hyperbolic::asinh, x);
+    if (e < by_bits_below) return tiny_by_bits(inverse_hyperbolic::asinh, b);
+    const long double x = from_bits(b);
     return x - x * 0x1p-70L;
 }
 
 template <class A>
-INVHYP_CR_INLINE extended_result asinhl_fast(long double x)
+INVHYP_CR_INLINE extended_result asinhl_fast(const extended_bits& b)
 {
-    const extended_bits b = bits_of(x);
-    if (is_special_or_invalid(b)) [[unlikely]]
+    if (is_special_or_invalid(b)) [[unlikely]] {
+        const long double x = from_bits(b);
         return {true, x + x};
-    if ((b.biased | static_cast<int>(b.significand != 0)) == 0) return {true, x};  // +-0
+    }
+    if ((b.biased | static_cast<int>(b.significand != 0)) == 0) return {true, from_bits(b)};  // +-0
     const extended_value v = value_of(b);
-    if (v.e < tiny_below) return {true, asinhl_tiny(x, v.e)};
+    if (v.e < tiny_below) return {true, asinhl_tiny(b, v.e)};
     const double sign = b.negative ? -0.0 : 0.0;
     if (v.e >= large_from)
         return evaluate_in_nearest(split({v.significand, 0}), sign,
@@ -153,25 +155,31 @@ INVHYP_CR_INLINE extended_result asinhl_fast(long double x)
 }
 
 template <class A>
-INVHYP_CR_INLINE long double asinhl_whole(long double x)
+INVHYP_CR_INLINE long double asinhl_whole(const extended_bits& b)
 {
-    const extended_result r = asinhl_fast<A>(x);
+    const extended_result r = asinhl_fast<A>(b);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_extended(inverse_hyperbolic::asinh, x);
+    return accurate_extended(inverse_hyperbolic::asinh, b);
 }
+
+// The two variants from the argument's encoding, passed in registers (see
+// bits_of in extended.hpp).
+[[gnu::target("fma"), gnu::noinline]] long double asinhl_bits_fma(extended_bits b) { return asinhl_whole<with_fma>(b); }
+[[gnu::noinline]] long double asinhl_bits_no_fma(extended_bits b) { return asinhl_whole<without_fma>(b); }
 
 }  // namespace
 
-[[gnu::target("fma")]] long double asinhl_fma(long double x) { return asinhl_whole<with_fma>(x); }
-long double asinhl_no_fma(long double x) { return asinhl_whole<without_fma>(x); }
-[[gnu::target("fma")]] extended_result asinhl_fast_fma(long double x) { return asinhl_fast<with_fma>(x); }
-extended_result asinhl_fast_no_fma(long double x) { return asinhl_fast<without_fma>(x); }
+long double asinhl_fma(long double x) { return asinhl_bits_fma(bits_of(x)); }
+long double asinhl_no_fma(long double x) { return asinhl_bits_no_fma(bits_of(x)); }
+[[gnu::target("fma")]] extended_result asinhl_fast_fma(long double x) { return asinhl_fast<with_fma>(bits_of(x)); }
+extended_result asinhl_fast_no_fma(long double x) { return asinhl_fast<without_fma>(bits_of(x)); }
 
 }  // namespace invhyp::cr::detail
 
 extern "C" long double invhyp_cr_asinhl(long double x)
 {
     using namespace invhyp::cr::detail;
-    return fma_available ? asinhl_fma(x) : asinhl_no_fma(x);
+    const extended_bits b = bits_of(x);
+    return fma_available ? asinhl_bits_fma(b) : asinhl_bits_no_fma(b);
 }

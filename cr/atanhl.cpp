@@ -101,21 +101,23 @@ INVHYP_CR_INLINE approximation atanhl_series(dd a)
     return odd_series<A>(a, c1_hi, c1_lo, c2, c3, c4, series_radius_factor);
 }
 
-INVHYP_CR_INLINE long double atanhl_tiny(long double x, int e)
+INVHYP_CR_INLINE long double atanhl_tiny(const extended_bits& b, int e)
 {
-    if (e < by_bits_below) return tiny_by_bits(inverse_hyperbolic::atanh, x);
+    if (e < by_bits_below) return tiny_by_bits(inverse_hyperbolic::atanh, b);
+    const long double x = from_bits(b);
     return x + x * 0x1p-70L;
 }
 
 template <class A>
-INVHYP_CR_INLINE extended_result atanhl_fast(long double x)
+INVHYP_CR_INLINE extended_result atanhl_fast(const extended_bits& b)
 {
-    const extended_bits b = bits_of(x);
     const bool nan_or_invalid =
         is_special_or_invalid(b) && !(b.biased == extended_max_biased && b.significand == integer_bit);
-    if (nan_or_invalid) [[unlikely]]
+    if (nan_or_invalid) [[unlikely]] {
+        const long double x = from_bits(b);
         return {true, x + x};
-    if ((b.biased | static_cast<int>(b.significand != 0)) == 0) return {true, x};  // +-0
+    }
+    if ((b.biased | static_cast<int>(b.significand != 0)) == 0) return {true, from_bits(b)};  // +-0
     const double sign = b.negative ? -0.0 : 0.0;
     if (b.biased == extended_max_biased) [[unlikely]] {  // +-inf
         errno = EDOM;
@@ -130,7 +132,7 @@ INVHYP_CR_INLINE extended_result atanhl_fast(long double x)
         errno = EDOM;
         return {true, static_cast<long double>(invalid_nan())};
     }
-    if (v.e < tiny_below) return {true, atanhl_tiny(x, v.e)};
+    if (v.e < tiny_below) return {true, atanhl_tiny(b, v.e)};
     return evaluate_in_nearest(split(v), sign,
                                [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE {
                                    return e < series_below ? atanhl_series<A>(a) : atanhl_main<A>(a, e);
@@ -138,25 +140,31 @@ INVHYP_CR_INLINE extended_result atanhl_fast(long double x)
 }
 
 template <class A>
-INVHYP_CR_INLINE long double atanhl_whole(long double x)
+INVHYP_CR_INLINE long double atanhl_whole(const extended_bits& b)
 {
-    const extended_result r = atanhl_fast<A>(x);
+    const extended_result r = atanhl_fast<A>(b);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_extended(inverse_hyperbolic::atanh, x);
+    return accurate_extended(inverse_hyperbolic::atanh, b);
 }
+
+// The two variants from the argument's encoding, passed in registers (see
+// bits_of in extended.hpp).
+[[gnu::target("fma"), gnu::noinline]] long double atanhl_bits_fma(extended_bits b) { return atanhl_whole<with_fma>(b); }
+[[gnu::noinline]] long double atanhl_bits_no_fma(extended_bits b) { return atanhl_whole<without_fma>(b); }
 
 }  // namespace
 
-[[gnu::target("fma")]] long double atanhl_fma(long double x) { return atanhl_whole<with_fma>(x); }
-long double atanhl_no_fma(long double x) { return atanhl_whole<without_fma>(x); }
-[[gnu::target("fma")]] extended_result atanhl_fast_fma(long double x) { return atanhl_fast<with_fma>(x); }
-extended_result atanhl_fast_no_fma(long double x) { return atanhl_fast<without_fma>(x); }
+long double atanhl_fma(long double x) { return atanhl_bits_fma(bits_of(x)); }
+long double atanhl_no_fma(long double x) { return atanhl_bits_no_fma(bits_of(x)); }
+[[gnu::target("fma")]] extended_result atanhl_fast_fma(long double x) { return atanhl_fast<with_fma>(bits_of(x)); }
+extended_result atanhl_fast_no_fma(long double x) { return atanhl_fast<without_fma>(bits_of(x)); }
 
 }  // namespace invhyp::cr::detail
 
 extern "C" long double invhyp_cr_atanhl(long double x)
 {
     using namespace invhyp::cr::detail;
-    return fma_available ? atanhl_fma(x) : atanhl_no_fma(x);
+    const extended_bits b = bits_of(x);
+    return fma_available ? atanhl_bits_fma(b) : atanhl_bits_no_fma(b);
 }

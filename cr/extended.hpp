@@ -73,7 +73,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace invhyp::cr::detail {
 
@@ -90,27 +89,38 @@ struct extended_bits {
     bool negative;
 };
 
-INVHYP_CR_INLINE extended_bits bits_of(long double x)
+// The encoding of x, read from x's own memory (an argument's slot on the
+// stack) by exactly two loads, 8 bytes at offset 0 and 2 bytes at offset 8.
+// Loads of that shape take their data from the caller's store whichever way
+// it wrote the argument (one 10-byte store of the x87 unit, two 8-byte
+// pushes, one 16-byte vector store, an 8-byte and a 2-byte store); a wider
+// load at offset 8 (8 bytes, or the 4 a compiler may choose for the 2 bytes
+// of a 16-byte slot) overlaps only part of a 10-byte or 2-byte store and
+// waits until that store has left for the cache, after the caller's earlier
+// work has retired: each call then waits for the previous one.  The asm
+// statements fix the loads' width; they read memory only.
+INVHYP_CR_INLINE extended_bits bits_of(const long double& x)
 {
-    unsigned char bytes[10];
-    std::memcpy(bytes, &x, 10);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&x);
     std::uint64_t significand;
-    std::uint16_t top;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&top, bytes + 8, 2);
-    return {significand, top & 0x7fff, (top & 0x8000) != 0};
+    std::uint32_t top;
+    __asm__("movq %1, %0" : "=r"(significand) : "m"(*reinterpret_cast<const std::uint64_t*>(bytes)));
+    __asm__("movzwl %1, %0" : "=r"(top) : "m"(*reinterpret_cast<const std::uint16_t*>(bytes + 8)));
+    return {significand, static_cast<int>(top & 0x7fff), (top & 0x8000) != 0};
 }
 
 INVHYP_CR_INLINE long double from_bits(std::uint64_t significand, int biased, bool negative)
 {
-    long double x = 0.0L;  // the padding bytes are left zero
-    const std::uint16_t top = static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0));
-    unsigned char bytes[10];
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &top, 2);
-    std::memcpy(&x, bytes, 10);
-    return x;
+    struct layout {
+        std::uint64_t significand;
+        std::uint16_t top;
+        std::uint16_t padding[3];
+    };
+    const auto top = static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0));
+    return std::bit_cast<long double>(layout{significand, top, {0, 0, 0}});
 }
+
+INVHYP_CR_INLINE long double from_bits(const extended_bits& b) { return from_bits(b.significand, b.biased, b.negative); }
 
 // Whether x is an infinity, a NaN or an invalid encoding (see above): the
 // encodings for which x + x is the answer of asinhl.
@@ -272,13 +282,15 @@ INVHYP_CR_INLINE extended_result evaluate_in_nearest(dd v, double sign, Evaluate
     return round_extended(with_sign(y, sign));
 }
 
-// f(x) by the accurate path, for a finite valid x with 2^-64 <= |x| in f's
-// domain (asinhl and atanhl take either sign), in the x87 unit's rounding
-// mode.  Called, out of line, when a fast path cannot decide.
-[[gnu::cold]] long double accurate_extended(inverse_hyperbolic f, long double x);
+// f(x) by the accurate path, for the encoding b of a finite valid x with
+// 2^-64 <= |x| in f's domain (asinhl and atanhl take either sign), in the
+// x87 unit's rounding mode.  Called, out of line, when a fast path cannot
+// decide.
+[[gnu::cold]] long double accurate_extended(inverse_hyperbolic f, extended_bits b);
 
-// asinh(x) or atanh(x) for 0 < |x| < 2^-16300 (valid), correctly rounded
-// in the x87 unit's mode, with FE_UNDERFLOW or FE_INEXACT (extended.cpp).
-[[gnu::cold]] long double tiny_by_bits(inverse_hyperbolic f, long double x);
+// asinh(x) or atanh(x) for the encoding b of a valid x with 0 < |x| <
+// 2^-16300, correctly rounded in the x87 unit's mode, with FE_UNDERFLOW or
+// FE_INEXACT (extended.cpp).
+[[gnu::cold]] long double tiny_by_bits(inverse_hyperbolic f, extended_bits b);
 
 }  // namespace invhyp::cr::detail
