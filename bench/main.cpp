@@ -64,11 +64,23 @@ public:
         for (const Run& r : runs) {
             const std::string name = r.run_name.function_name;
             const double ns = r.GetAdjustedRealTime() / static_cast<double>(argument_count);  // time unit: ns
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 median_[name] = ns;
-            else if (r.run_type == Run::RT_Iteration && !median_.count(name))
+                for (const auto& [key, c] : r.counters) median_counter_[name + "\n" + key] = c.value;
+            } else if (r.run_type == Run::RT_Iteration && !median_.count(name)) {
                 single_[name] = ns;
+                for (const auto& [key, c] : r.counters) single_counter_[name + "\n" + key] = c.value;
+            }
         }
+    }
+
+    // A counter of a benchmark that ran: the median of its repetitions, or
+    // its one run's value.
+    std::optional<double> counter(const std::string& name, const std::string& key) const
+    {
+        if (const auto m = median_counter_.find(name + "\n" + key); m != median_counter_.end()) return m->second;
+        if (const auto s = single_counter_.find(name + "\n" + key); s != single_counter_.end()) return s->second;
+        return std::nullopt;
     }
 
     std::optional<double> ns(const std::string& name) const
@@ -117,6 +129,8 @@ public:
 private:
     std::map<std::string, double> median_;
     std::map<std::string, double> single_;
+    std::map<std::string, double> median_counter_;
+    std::map<std::string, double> single_counter_;
 };
 
 // Whether --benchmark_color asks for colour: auto (the default) means when
@@ -164,7 +178,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_summary();
     print_cr_summary([&](const std::string& name) { return reporter.ns(name); });
-    print_crl_summary([&](const std::string& name) { return reporter.ns(name); });
+    print_crl_summary([&](const std::string& name, const std::string& key) { return reporter.counter(name, key); });
     benchmark::Shutdown();
     return 0;
 }
