@@ -7,12 +7,13 @@
 #pragma once
 
 #include "double_double.hpp"
+#include "function.hpp"
 
 #include <cstdint>
 
 namespace invhyp::cr::detail {
 
-enum class inverse_hyperbolic { asinh, acosh, atanh };
+using inverse_hyperbolic = cr::function;
 
 // The direction of rounding of a positive result (toward zero is down).
 enum class direction { to_nearest, up, down };
