@@ -21,4 +21,11 @@ inline std::string hex(long double x)
     return text;
 }
 
+inline std::string hex(double x)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", x);
+    return text;
+}
+
 }  // namespace invhyp::testkit
