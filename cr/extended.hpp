@@ -1,8 +1,10 @@
 // The pieces of the extended-precision functions (asinhl.cpp, acoshl.cpp,
 // atanhl.cpp) beside those they share with the double ones: reading the
-// 80-bit format, double-double operations with their error bounds, the
-// rounding test and the final rounding to 64 bits on the x87 unit, and the
-// accurate path's entry for an extended argument.
+// 80-bit format, the split of a significand, the square root of an
+// unnormalised pair and the odd series of asinh and atanh with their error
+// bounds, the error budgets' arithmetic, the rounding test and the final
+// rounding to 64 bits on the x87 unit, and the accurate path's entry for
+// an extended argument.
 //
 // The 80-bit format.  An encoding has a sign, a 15-bit biased exponent b
 // and a 64-bit significand S with an explicit integer bit (bit 63).  It is
@@ -155,9 +157,9 @@ INVHYP_CR_INLINE extended_value value_of(const extended_bits& b)
 INVHYP_CR_INLINE double power_of_two(int k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52); }
 
 // S 2^(e - 63) as a double-double: hi holds the top 53 bits, lo the low 11
-// (both exact, lo >= 0 and lo < ulp(hi)), for -1011 <= e <= 1023.  Not
-// normalised in the sense above (lo may exceed ulp(hi)/2), which no bound
-// below needs: every use adds it as an exact part.
+// (both exact, lo >= 0 and lo < ulp(hi) <= 2u hi), for -959 <= e <= 1023
+// (the callers: -32 <= e < 32, or e = 0).  lo may exceed ulp(hi)/2, which
+// no bound needs: every use takes it as an exact part.
 INVHYP_CR_INLINE dd split(const extended_value& v)
 {
     constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;
