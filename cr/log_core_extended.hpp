@@ -48,8 +48,9 @@
 //      larger than the next term (the generator checks l1_hi < ln2_hi for
 //      every j, l1_hi - max |l2_hi| > 2^-9.1 for j >= 1, and |l2_hi| >
 //      2^-16.01 > alpha for j2 != 0); hi is the last sum, mid adds the
-//      four Fast2Sum errors, p_lo, l1_lo, l2_lo and E ln2_lo, and low
-//      is step 3's.
+//      Fast2Sum errors, p_lo, l1_lo, l2_lo and E ln2_lo (the last
+//      Fast2Sum's error last: it is the last one known), and low is step
+//      3's.
 //
 // Error bound.  Absolute errors, in terms of zeta (log_error below
 // evaluates them; for zeta = 2^-50.5 the figures are):
@@ -188,9 +189,9 @@ template <class A>
 INVHYP_CR_INLINE log_extended_value log_finish(double th, double tl, double e_total, const log_pair& first)
 {
     // Step 2.  Adding 1.5 2^52 rounds th 2^16 (exact) to an integer, which
-    // the sum's low bits hold.
+    // the sum's low bits hold (one rounding, with FMA or without).
     constexpr double round_to_integer = 0x1.8p+52;
-    const double index_sum = th * 0x1p16 + round_to_integer;
+    const double index_sum = A::mul_add(th, 0x1p16, round_to_integer);
     const auto j2 = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(index_sum) -
                                               std::bit_cast<std::uint64_t>(round_to_integer));
     const log_step& second = log_second_extended[j2 + log_step_reach];
@@ -212,7 +213,7 @@ INVHYP_CR_INLINE log_extended_value log_finish(double th, double tl, double e_to
     const dd s1 = fast_two_sum(e_ln2.hi, first.hi);
     const dd s2 = fast_two_sum(s1.hi, second.l_hi);
     const dd top = fast_two_sum(s2.hi, lead.hi);
-    const double mid = ((((s1.lo + s2.lo) + top.lo) + e_ln2.lo) + (first.lo + second.l_lo)) + e_total * ln2_extended_lo;
+    const double mid = ((((s1.lo + s2.lo) + e_ln2.lo) + (first.lo + second.l_lo)) + e_total * ln2_extended_lo) + top.lo;
     return {top.hi, mid, low};
 }
 
