@@ -429,15 +429,13 @@ int run_sweep(const options& o)
         }
         if (csv) outputs.set_text(*csv, explain_csv(*e));
         if (svg) outputs.set_text(*svg, explain_svg(*e));
-        outputs.commit();
-        write_stdout(explain_table(*e));
+        outputs.commit(explain_table(*e));
         return 0;
     }
     const std::optional<sweep_result> s = compute_sweep(*o.sweep);
     if (csv) outputs.set_text(*csv, sweep_csv(*s));
     if (svg) outputs.set_text(*svg, sweep_svg(*s));
-    outputs.commit();
-    write_stdout(sweep_table(*s));
+    outputs.commit(sweep_table(*s));
     return 0;
 }
 
@@ -464,8 +462,7 @@ int run_merge(const options& o)
     const partial_run all = merge_partials(std::move(parts), o.partials);
     const std::vector<row_result> rows = fold_units(all.jobs, all.run, all.units);
     if (csv) outputs.set_text(*csv, table_csv(rows));
-    outputs.commit();
-    write_stdout(table_text(rows, all.run));
+    outputs.commit(table_text(rows, all.run));
     return 0;
 }
 
@@ -505,13 +502,12 @@ int run_table(const options& o)
                  static_cast<double>(arguments) / seconds.count() / s.threads);
     if (partial) {
         outputs.set_text(*partial, partial_text({jobs, s, part, units}));
-        outputs.commit();
+        outputs.commit("");
         return 0;
     }
     const std::vector<row_result> rows = fold_units(jobs, s, std::move(units));
     if (csv) outputs.set_text(*csv, table_csv(rows));
-    outputs.commit();
-    write_stdout(table_text(rows, s));
+    outputs.commit(table_text(rows, s));
     return 0;
 }
 
