@@ -62,7 +62,8 @@ void write_file(const std::string& path, const std::string& text) { std::ofstrea
 
 // A short run whose CSV is a header and three rows.
 const std::vector<std::string> short_run = {"--function", "arcsinh", "--samples", "10"};
-constexpr const char* csv_header = "function,build,format,samples,max_ulps,max_at,mean_ulps,within_half_ulp\n";
+constexpr const char* csv_header =
+    "function,build,format,rounding,samples,max_ulps,max_at,mean_ulps,within_half_ulp,correctly_rounded\n";
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& more)
 {

@@ -130,7 +130,7 @@ public:
             libraries.insert(f[1]);
             id += line_ + "\n";
         }
-        p.run.samples = header_number("samples", 1, max_samples);
+        p.run.samples = header_number("samples", 1, max_samples, false);
         id += line_ + "\n";
         p.run.seed = header_number("seed", 0, UINT64_MAX);
         id += line_ + "\n";
@@ -213,9 +213,9 @@ private:
             throw bad_input(path_ + " was " + why + " (" + line_.substr(std::strlen(key) + 1) + "; this one is " + ours + ")");
     }
 
-    std::uint64_t header_number(const char* key, std::uint64_t lo, std::uint64_t hi)
+    std::uint64_t header_number(const char* key, std::uint64_t lo, std::uint64_t hi, bool advance = true)
     {
-        next();
+        if (advance) next();
         const auto f = fields(line_);
         std::uint64_t v = 0;
         if (f.size() != 2 || f[0] != key || !whole_u64(f[1], &v)) throw bad(std::string("expected '") + key + " N'");
@@ -271,8 +271,8 @@ private:
         if (measured.candidates.empty()) throw bad("job " + f[1] + " has no row");
         for (const job& j : p.jobs)
             if (j.measured->name == f[1]) throw bad("job " + f[1] + " twice");
-        p.families.push_back(std::move(measured));
-        p.jobs.push_back({&p.families.back(), {lo, hi}});
+        p.families.push_back(std::make_shared<const family>(std::move(measured)));
+        p.jobs.push_back({p.families.back().get(), {lo, hi}});
     }
 
     void read_units(partial_run& p)

@@ -39,14 +39,14 @@
 #include "tools/accuracy/library.hpp"
 #include "tools/accuracy/measure.hpp"
 
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace invhyp::accuracy {
 
 struct partial_run {
-    std::deque<family> families;  // the jobs' families with their rows, as the file names them
+    std::vector<std::shared_ptr<const family>> families;  // the jobs' families with their rows, as the file names them
     std::vector<job> jobs;
     settings run;  // its threads are not part of the run
     shard part;

@@ -258,7 +258,7 @@ std::size_t output_set::add(const std::string& option, const std::string& path)
     }
     // The table would go to the file and be replaced by this output.
     struct stat out {};
-    if (t.exists && S_ISREG(s.st_mode) && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
+    if (fd < 0 && t.exists && S_ISREG(s.st_mode) && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
         out.st_dev == s.st_dev && out.st_ino == s.st_ino)
         throw bad_input(option + " and the standard output name the same file (" + path + ")");
 
