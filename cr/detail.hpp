@@ -18,21 +18,21 @@ namespace invhyp::cr::detail {
 // Hidden, so that the public functions read it directly; fma_supported()
 // gives it to the tests.
 __attribute__((visibility("hidden"))) extern const bool fma_available;
-INVHYP_CR_INTERNAL bool fma_supported();
+bool fma_supported();
 
-INVHYP_CR_INTERNAL double asinh_fma(double x);
-INVHYP_CR_INTERNAL double asinh_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result asinh_fast_fma(double x);
-INVHYP_CR_INTERNAL fast_result asinh_fast_no_fma(double x);
+double asinh_fma(double x);
+double asinh_no_fma(double x);
+fast_result asinh_fast_fma(double x);
+fast_result asinh_fast_no_fma(double x);
 
-INVHYP_CR_INTERNAL double acosh_fma(double x);
-INVHYP_CR_INTERNAL double acosh_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result acosh_fast_fma(double x);
-INVHYP_CR_INTERNAL fast_result acosh_fast_no_fma(double x);
+double acosh_fma(double x);
+double acosh_no_fma(double x);
+fast_result acosh_fast_fma(double x);
+fast_result acosh_fast_no_fma(double x);
 
-INVHYP_CR_INTERNAL double atanh_fma(double x);
-INVHYP_CR_INTERNAL double atanh_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result atanh_fast_fma(double x);
-INVHYP_CR_INTERNAL fast_result atanh_fast_no_fma(double x);
+double atanh_fma(double x);
+double atanh_no_fma(double x);
+fast_result atanh_fast_fma(double x);
+fast_result atanh_fast_no_fma(double x);
 
 }  // namespace invhyp::cr::detail
