@@ -41,11 +41,11 @@ private:
 long double call(const candidate& c, long double x)
 {
     if (c.evaluate != nullptr) return c.evaluate(x);
-    if (c.double_symbol) {
+    if (c.double_function != nullptr) {
         const double narrow = static_cast<double>(x);  // exact: a double family's argument is a double
-        return reinterpret_cast<double (*)(double)>(c.symbol)(narrow);
+        return c.double_function(narrow);
     }
-    return reinterpret_cast<long double (*)(long double)>(c.symbol)(x);
+    return c.extended_function(x);
 }
 
 void evaluate_batch(const family& f, rounding m, const long double* args, std::size_t n, long double* out)

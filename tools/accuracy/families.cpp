@@ -1,9 +1,12 @@
 #include "tools/accuracy/families.hpp"
 
+#include "cr/registry.hpp"
 #include "invhyp/function_table.hpp"
 #include "tools/accuracy/profile_tables.hpp"
 
 #include <array>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace invhyp::accuracy {
@@ -81,7 +84,17 @@ std::vector<family> make_families()
             measured.candidates.push_back({f.name, "library", ieee.functions[k], -1, origin::recipe});
         }
         measured.candidates.push_back({f.c_name, "C library", f.c_function, -1, origin::c_library});
-        if (f.cr_function != nullptr) measured.candidates.push_back({f.c_name, "cr", f.cr_function, -1, origin::cr});
+        // The correctly rounded family's member of the same C name, from
+        // its registry.
+        cr::for_each_member([&](const auto& m) {
+            if (std::string_view(m.c_library) != f.c_name) return;
+            candidate row{m.name, "cr", nullptr, -1, origin::cr};
+            if constexpr (std::is_same_v<typename std::decay_t<decltype(m)>::type, double>)
+                row.double_function = m.entry;
+            else
+                row.extended_function = m.entry;
+            measured.candidates.push_back(row);
+        });
         measured.reference = reference_of(f.function);
         all.push_back(std::move(measured));
     }

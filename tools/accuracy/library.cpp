@@ -118,8 +118,12 @@ void add_rows(std::vector<family>& families, const loaded_library& library)
         if (c == nullptr) continue;
         for (std::size_t k = 0; k < library.symbols.size(); ++k) {
             if (library.symbols[k].first != c->function) continue;
-            candidate row{c->function, library.name, nullptr, -1, origin::loaded, library.addresses[k],
-                          f.result_format == &double_format};
+            candidate row{c->function, library.name, nullptr, -1, origin::loaded};
+            // POSIX makes a function's address from dlsym callable as its type.
+            if (f.result_format == &double_format)
+                row.double_function = reinterpret_cast<double (*)(double)>(library.addresses[k]);
+            else
+                row.extended_function = reinterpret_cast<long double (*)(long double)>(library.addresses[k]);
             std::size_t at = 0;
             while (at < f.candidates.size() && f.candidates[at].from != origin::c_library) ++at;
             f.candidates.insert(f.candidates.begin() + static_cast<std::ptrdiff_t>(at + 1), row);

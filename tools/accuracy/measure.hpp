@@ -72,10 +72,10 @@ struct candidate {
     // instead of computing it twice.
     int rounds = -1;
     origin from = origin::other;
-    // A function of a loaded library, called through `evaluate` = nullptr:
-    // double (*)(double) when `double_symbol`, else long double (*)(long double).
-    void* symbol = nullptr;
-    bool double_symbol = false;
+    // With `evaluate` nullptr, the function itself (a loaded library's, the
+    // correctly rounded family's entry point), of one format or the other.
+    double (*double_function)(double) = nullptr;
+    long double (*extended_function)(long double) = nullptr;
 };
 
 // The rounding modes a row can be measured in.
