@@ -10,8 +10,9 @@
 //
 // The largest error against |x|: one panel per function, |x| in binades
 // on a log axis and the largest error of each bin of |x| on a log axis
-// fitted to the panel's data (a bin whose largest error is 0 sits on the
-// strip marked 0 below the lowest decade); each candidate has its own
+// fitted to the panel's data, at most 16 decades below its largest (a bin
+// whose largest error is 0 sits on the strip marked 0 below the lowest
+// decade, one whose largest error is smaller still on the lowest decade); each candidate has its own
 // marker shape, each rounding mode its own line dash.  Tooltips give the
 // argument in hexadecimal and decimal.
 #include "tools/accuracy/table.hpp"
@@ -214,6 +215,7 @@ const char* dash_of(rounding m)
 
 std::string errors_by_x_svg(const std::vector<row_result>& rows, const std::vector<job>& jobs, const settings& s)
 {
+    constexpr double max_decades = 16;
     constexpr int columns = 2;
     constexpr double panel_w = 560, panel_h = 330;
     constexpr double pad_l = 62, pad_r = 180, pad_t = 34, pad_b = 46;
@@ -244,6 +246,10 @@ std::string errors_by_x_svg(const std::vector<row_result>& rows, const std::vect
                     hi = std::max(hi, std::log10(w.ulps));
                 }
         if (lo > hi) lo = hi = 0;
+        // At most 16 decades below the largest: smaller maxima (results
+        // that round within 2^-60 ulp of the exact value) sit on the
+        // lowest decade.
+        lo = std::max(lo, hi - max_decades);
         const double y_low = std::floor(lo) - 1;  // the strip of 0
         const double y_high = std::max(std::ceil(hi), std::floor(lo) + 1);
         const double x_low = bins.first_binade;
@@ -253,7 +259,7 @@ std::string errors_by_x_svg(const std::vector<row_result>& rows, const std::vect
             return pad_l + plot_w * (std::clamp(l, x_low, x_high) - x_low) / (x_high - x_low);
         };
         const auto py = [&](double ulps) {
-            const double d = ulps > 0 ? std::min(std::log10(ulps), y_high) : y_low;
+            const double d = ulps > 0 ? std::clamp(std::log10(ulps), y_low + 1, y_high) : y_low;
             return pad_t + plot_h * (y_high - d) / (y_high - y_low);
         };
 
@@ -271,7 +277,7 @@ std::string errors_by_x_svg(const std::vector<row_result>& rows, const std::vect
             append(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#dddddd\"/>", pad_l, y, pad_l + plot_w, y);
             if (d == y_low)
                 append(out, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" font-size=\"10\">0</text>\n", pad_l - 5, y + 3);
-            else
+            else if (y_high - y_low <= 12 || static_cast<long>(y_high - d) % 2 == 0)
                 append(out, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" font-size=\"10\">10<tspan dy=\"-5\" font-size=\"8\">%.0f</tspan></text>\n",
                        pad_l - 5, y + 3, d);
         }
