@@ -497,6 +497,10 @@ TEST(ExplainProgram, TheCsvExplainsEveryResidualTheProgramPrints)
                 single = has_set = interaction = false;
             }
             interaction = interaction || f[4] == "interaction";
+            // An exact rounding contributes 0, not the model's 256-bit noise:
+            // no part is nonzero yet below 2^-200 of u.
+            const long double u = std::fabs(std::strtold(f[0].c_str(), nullptr));
+            EXPECT_FALSE(value != 0 && std::fabs(value) < u * 0x1p-200L) << rows[n];
             if (f[4] != "interaction" && residual != 0 && std::fabs(value - residual) <= std::fabs(residual) / 10) single = true;
             sum += value;
             size += std::fabs(value);
