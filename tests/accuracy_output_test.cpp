@@ -435,3 +435,35 @@ TEST(AccuracyOutputSignals, EveryCatchableEndingSignalRemovesTheTemporaries)
 }
 
 }  // namespace
+
+namespace {
+
+// Memory exhausted while reading a partial (a limit on the address space):
+// exit status 1, one line, the output file as it was and no temporary.
+TEST(AccuracyOutputFailures, MemoryExhaustionLeavesTheOutputsAsTheyWere)
+{
+    if (INVHYP_TEST_SANITIZED) GTEST_SKIP() << "a sanitizer's runtime does not start under a limit on the address space";
+    TempDir dir;
+    write_file(dir / "out.csv", "earlier\n");
+    {
+        std::ofstream big(dir / "big", std::ios::binary);
+        big << "invhyp_accuracy partial 2\n";
+        const std::string line(1 << 20, 'x');
+        for (int k = 0; k < 400; ++k) big << line;
+    }
+    const std::string err_file = dir / "err";
+    const pid_t pid = start({"--merge", "--csv", dir / "out.csv", dir / "big"}, [&] {
+        const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        const rlimit small{rlim_t{256} << 20, rlim_t{256} << 20};
+        ::setrlimit(RLIMIT_AS, &small);
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(slurp(err_file), "invhyp_accuracy: out of memory\n");
+    EXPECT_EQ(slurp(dir / "out.csv"), "earlier\n");
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"big", "err", "out.csv"}));
+}
+
+}  // namespace
