@@ -3,18 +3,21 @@
 // and without.
 //
 // One benchmark per function, range and kind of measure runs every
-// implementation over the same 512 arguments in each iteration, one after
-// the other, and times each apart; its counters are the nanoseconds per
-// call of each and the ratios cr / glibc and cr / musl taken within that
-// iteration.  Google Benchmark's median of a counter over the repetitions
-// is then the median of per-repetition ratios, as steady as the machine
-// allows: the implementations see the same state of the machine within
-// microseconds of each other.
+// implementation (the public function, which takes the FMA variant where
+// the processor has FMA; the variant without FMA; glibc's; musl's) over
+// the same 512 arguments in each iteration, one after the other, and
+// times each apart; its counters are the nanoseconds per call of each and
+// the ratios cr / glibc and cr / musl over that repetition's iterations.
+// Google Benchmark's median of a counter over the repetitions is then the
+// median of per-repetition ratios, as steady as the machine allows: the
+// implementations see the same state of the machine within microseconds
+// of each other.
 //
 // The kinds of measure:
 //   throughput      independent calls over the arguments, each argument
-//                   copied to the call's stack slot by integer stores (as
-//                   GCC compiles a copy of a long double from memory);
+//                   copied to the call's stack slot as the compiler copies
+//                   a long double from memory (GCC: two 8-byte integer
+//                   stores; clang: the x87 unit);
 //   throughput_x87  the same with the argument written by the x87 unit (a
 //                   10-byte store), as after x87 arithmetic;
 //   latency         a chain: each argument waits for the previous result
@@ -26,9 +29,7 @@
 #include "bench/crl_benchmarks.hpp"
 
 #include "bench/arguments.hpp"
-#include "cr/detail_extended.hpp"
-
-#include <invhyp/cr.hpp>
+#include "cr/registry.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -55,8 +56,10 @@ namespace {
 using function_pointer = long double (*)(long double);
 
 // The implementations measured side by side.
-enum implementation { cr_fma, cr_no_fma, glibc, musl, implementation_count };
-const char* const implementation_names[implementation_count] = {"cr_fma", "cr_no_fma", "glibc", "musl"};
+// cr is the public function, which runs the FMA variant where the
+// processor has FMA; cr_no_fma the variant without FMA.
+enum implementation { cr, cr_no_fma, glibc, musl, implementation_count };
+const char* const implementation_names[implementation_count] = {"cr", "cr_no_fma", "glibc", "musl"};
 
 // Each implementation's function (nullptr: not measured).
 struct function_set {
@@ -71,10 +74,14 @@ const function_pointer musl_functions[] = {nullptr, nullptr, nullptr};
 
 function_set functions_of(const std::string& f)
 {
-    using namespace invhyp::cr::detail;
-    if (f == "asinhl") return {{asinhl_fma, asinhl_no_fma, ::asinhl, musl_functions[0]}};
-    if (f == "acoshl") return {{acoshl_fma, acoshl_no_fma, ::acoshl, musl_functions[1]}};
-    return {{atanhl_fma, atanhl_no_fma, ::atanhl, musl_functions[2]}};
+    const function_pointer c_library[] = {::asinhl, ::acoshl, ::atanhl};
+    const char* const c_names[] = {"asinhl", "acoshl", "atanhl"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (f != c_names[i]) continue;
+        for (const auto& m : invhyp::cr::extended_members)
+            if (f == m.name) return {{m.entry, m.variants[1].whole, c_library[i], musl_functions[i]}};
+    }
+    return {};
 }
 
 // A range: magnitudes log-uniform in [lo, hi]; for offset +1 the
@@ -184,7 +191,6 @@ std::string counter_of(implementation i) { return std::string(implementation_nam
 
 void run(benchmark::State& state, const std::vector<long double>& xs, function_set fs, measure m)
 {
-    if (!invhyp::cr::detail::fma_supported()) fs.of[cr_fma] = nullptr;  // known once the library is initialised
     double seconds[implementation_count] = {};
     for (auto _ : state) {
         for (int i = 0; i < implementation_count; ++i) {
@@ -199,7 +205,7 @@ void run(benchmark::State& state, const std::vector<long double>& xs, function_s
         if (fs.of[i] != nullptr) state.counters[counter_of(static_cast<implementation>(i))] = seconds[i] * 1e9 / calls;
     for (const implementation other : {glibc, musl})
         if (fs.of[other] != nullptr)
-            for (const implementation mine : {cr_fma, cr_no_fma})
+            for (const implementation mine : {cr, cr_no_fma})
                 state.counters[std::string(implementation_names[mine]) + "/" + implementation_names[other]] =
                     seconds[mine] / seconds[other];
 }
@@ -232,15 +238,17 @@ void print_crl_summary(const std::function<std::optional<double>(const std::stri
             const std::string name = name_of(r, m);
             if (!counter(name, counter_of(cr_no_fma))) continue;
             if (!header) {
-                std::printf("\n%s, ns per call (ratios: medians of per-repetition ratios)\n", measure_names[static_cast<int>(m)]);
-                std::printf("%-8s %-8s %9s %9s %9s %9s %9s %9s %9s %9s\n", "cr", "range", "FMA", "no FMA", "glibc", "musl",
-                            "FMA/glibc", "FMA/musl", "no/glibc", "no/musl");
+                std::printf("\n%s, ns per call (cr: the public function, %s FMA; ratios: medians of "
+                            "per-repetition ratios)\n",
+                            measure_names[static_cast<int>(m)], invhyp::cr::detail::fma_supported() ? "with" : "without");
+                std::printf("%-8s %-8s %9s %9s %9s %9s %9s %9s %9s %9s\n", "cr", "range", "cr", "no FMA", "glibc", "musl",
+                            "cr/glibc", "cr/musl", "no/glibc", "no/musl");
                 header = true;
             }
             std::printf("%-8s %-8s %9s %9s %9s %9s %9s %9s %9s %9s\n", r.function, r.name,
-                        text(counter(name, counter_of(cr_fma)), "").c_str(), text(counter(name, counter_of(cr_no_fma)), "").c_str(),
+                        text(counter(name, counter_of(cr)), "").c_str(), text(counter(name, counter_of(cr_no_fma)), "").c_str(),
                         text(counter(name, counter_of(glibc)), "").c_str(), text(counter(name, counter_of(musl)), "").c_str(),
-                        text(counter(name, "cr_fma/glibc"), "x").c_str(), text(counter(name, "cr_fma/musl"), "x").c_str(),
+                        text(counter(name, "cr/glibc"), "x").c_str(), text(counter(name, "cr/musl"), "x").c_str(),
                         text(counter(name, "cr_no_fma/glibc"), "x").c_str(), text(counter(name, "cr_no_fma/musl"), "x").c_str());
         }
     }

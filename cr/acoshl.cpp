@@ -63,18 +63,19 @@
 //   test's own movement (radius_covers, extended.hpp); the accurate path
 //   (accurate.cpp) decides when the test fails.  In a directed mode the
 //   evaluation runs in round-to-nearest and MXCSR is restored before the
-//   test, which runs on the x87 unit in the caller's mode.
+//   test, which runs on the x87 unit in the caller's mode.  The functions
+//   of a fixed mode (_rn, _ru, _rd, _rz) run the test in that mode,
+//   switching the x87 unit to it when it is in another.
 //
 // Special cases: acoshl(1) = +0 in every mode; acoshl(+inf) = +inf; x < 1
 // (-0, -inf and every negative number included) is a domain error: NaN,
 // FE_INVALID, errno EDOM; a NaN is returned quiet and an invalid encoding
 // gives the default NaN, both by x + x on the x87 unit (FE_INVALID for a
 // signalling NaN and an invalid encoding only), errno untouched.
-#include <invhyp/cr.h>
-
 #include "detail_extended.hpp"
 #include "extended.hpp"
 #include "log_core_extended.hpp"
+#include "registry.hpp"
 #include "rounding.hpp"
 
 #include <cerrno>
@@ -169,7 +170,7 @@ INVHYP_CR_INLINE approximation acoshl_evaluate(dd x, int e)
     return e == 0 ? acoshl_near<A>(x) : acoshl_middle<A>(x);
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE extended_result acoshl_fast(const extended_bits& b)
 {
     const bool nan_or_invalid =
@@ -190,23 +191,29 @@ INVHYP_CR_INLINE extended_result acoshl_fast(const extended_bits& b)
         return {true, static_cast<long double>(invalid_nan())};
     }
     if (v.e == 0 && v.significand == integer_bit) return {true, 0.0L};  // acosh(1) = +0
-    return evaluate_in_nearest(acoshl_argument(v), 0.0,
+    return evaluate_in_nearest<R>(acoshl_argument(v), 0.0,
                                [e = v.e](dd x) INVHYP_CR_LAMBDA_INLINE { return acoshl_evaluate<A>(x, e); });
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE long double acoshl_whole(const extended_bits& b)
 {
-    const extended_result r = acoshl_fast<A>(b);
+    const extended_result r = acoshl_fast<A, R>(b);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_extended(function::acosh, b);
+    return accurate_extended(function::acosh, b, x87_mode_of<R>());
+}
+
+template <class A>
+INVHYP_CR_INLINE long double acoshl_in(const extended_bits& b, rounding m)
+{
+    return in_fixed_mode(m, [&b](auto r) INVHYP_CR_LAMBDA_INLINE { return acoshl_whole<A, decltype(r)>(b); });
 }
 
 // The two variants from the argument's encoding, passed in registers (see
 // bits_of in extended.hpp).
-[[gnu::target("fma"), gnu::noinline]] long double acoshl_bits_fma(extended_bits b) { return acoshl_whole<with_fma>(b); }
-[[gnu::noinline]] long double acoshl_bits_no_fma(extended_bits b) { return acoshl_whole<without_fma>(b); }
+[[gnu::target("fma"), gnu::noinline]] long double acoshl_bits_fma(extended_bits b) { return acoshl_whole<with_fma, callers_rounding>(b); }
+[[gnu::noinline]] long double acoshl_bits_no_fma(extended_bits b) { return acoshl_whole<without_fma, callers_rounding>(b); }
 
 template <class A>
 INVHYP_CR_INLINE approximation acoshl_approximation(long double x)
@@ -217,10 +224,15 @@ INVHYP_CR_INLINE approximation acoshl_approximation(long double x)
 
 }  // namespace
 
-long double acoshl_fma(long double x) { return acoshl_bits_fma(bits_of(x)); }
-long double acoshl_no_fma(long double x) { return acoshl_bits_no_fma(bits_of(x)); }
-[[gnu::target("fma")]] extended_result acoshl_fast_fma(long double x) { return acoshl_fast<with_fma>(bits_of(x)); }
-extended_result acoshl_fast_no_fma(long double x) { return acoshl_fast<without_fma>(bits_of(x)); }
+// Not inlined into the public entry points, which then jump to them with
+// the argument's slot as the caller wrote it: each reads the encoding from
+// there (a copy made for an inlined call would be an x87 store and load).
+[[gnu::noinline]] long double acoshl_fma(long double x) { return acoshl_bits_fma(bits_of(x)); }
+[[gnu::noinline]] long double acoshl_no_fma(long double x) { return acoshl_bits_no_fma(bits_of(x)); }
+[[gnu::target("fma")]] extended_result acoshl_fast_fma(long double x) { return acoshl_fast<with_fma, callers_rounding>(bits_of(x)); }
+extended_result acoshl_fast_no_fma(long double x) { return acoshl_fast<without_fma, callers_rounding>(bits_of(x)); }
+[[gnu::target("fma")]] long double acoshl_fma_in(long double x, rounding m) { return acoshl_in<with_fma>(bits_of(x), m); }
+long double acoshl_no_fma_in(long double x, rounding m) { return acoshl_in<without_fma>(bits_of(x), m); }
 [[gnu::target("fma")]] approximation acoshl_approximation_fma(long double x) { return acoshl_approximation<with_fma>(x); }
 approximation acoshl_approximation_no_fma(long double x) { return acoshl_approximation<without_fma>(x); }
 
@@ -233,9 +245,4 @@ const std::span<const extended_path> acoshl_path_table = acoshl_paths;
 
 }  // namespace invhyp::cr::detail
 
-extern "C" long double invhyp_cr_acoshl(long double x)
-{
-    using namespace invhyp::cr::detail;
-    const extended_bits b = bits_of(x);
-    return fma_available ? acoshl_bits_fma(b) : acoshl_bits_no_fma(b);
-}
+INVHYP_CR_ENTRY_POINTS(long double, acoshl)

@@ -17,9 +17,9 @@
 //       neighbour.  For 2^-16300 <= a this is a - a 2^-70 on the x87 unit
 //       in the caller's mode (a 2^-70 is exact, and lies as a^3/6 does
 //       below half the spacing), which raises FE_INEXACT only; the entry
-//       points compute it straight from the argument's slot.  Below,
-//       tiny_by_bits (extended.cpp) takes the neighbour from the bits and
-//       raises FE_UNDERFLOW for a subnormal result.
+//       points compute it straight from the argument's slot.  Below, and
+//       in a fixed mode, tiny_by_bits (extended.cpp) takes the neighbour
+//       from the bits and raises FE_UNDERFLOW for a subnormal result.
 //
 //   2^-32 <= a < 2^-10:  y = a - a^3/6 + 3a^5/40 - 5a^7/112 + 35a^9/1152,
 //       the Taylor series, whose terms alternate and decrease: the
@@ -66,17 +66,18 @@
 //   extended.hpp); when the test fails (about once in a million random
 //   arguments), the accurate path (accurate.cpp) decides.  In a directed
 //   mode the evaluation runs in round-to-nearest and MXCSR is restored
-//   before the test, which runs on the x87 unit in the caller's mode.
+//   before the test, which runs on the x87 unit in the caller's mode.  The
+//   functions of a fixed mode (_rn, _ru, _rd, _rz) run the test in that
+//   mode, switching the x87 unit to it when it is in another.
 //
 // Special cases: asinhl(+-0) = +-0 exactly; asinhl(+-inf) = +-inf; a NaN
 // is returned quiet and an invalid encoding gives the default NaN, both
 // by x + x on the x87 unit (FE_INVALID for a signalling NaN and an
 // invalid encoding only).  No errno: asinh has no domain or range error.
-#include <invhyp/cr.h>
-
 #include "detail_extended.hpp"
 #include "extended.hpp"
 #include "log_core_extended.hpp"
+#include "registry.hpp"
 #include "rounding.hpp"
 
 namespace invhyp::cr::detail {
@@ -176,7 +177,7 @@ INVHYP_CR_INLINE bool tiny_by_arithmetic(const extended_bits& b)
 
 INVHYP_CR_INLINE long double asinhl_tiny(long double x) { return x - x * 0x1p-70L; }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE extended_result asinhl_fast(const extended_bits& b)
 {
     if (is_special_or_invalid(b)) [[unlikely]] {
@@ -186,27 +187,33 @@ INVHYP_CR_INLINE extended_result asinhl_fast(const extended_bits& b)
     if ((b.biased | static_cast<int>(b.significand != 0)) == 0) return {true, from_bits(b)};  // +-0
     const extended_value v = value_of(b);
     if (v.e < tiny_below) {
-        if (v.e < by_bits_below) return {true, tiny_by_bits(function::asinh, b)};
+        if (is_fixed<R> || v.e < by_bits_below) return {true, tiny_by_bits(function::asinh, b, x87_mode_of<R>())};
         return {true, asinhl_tiny(from_bits(b))};
     }
     const double sign = b.negative ? -0.0 : 0.0;
-    return evaluate_in_nearest(asinhl_argument(v), sign,
+    return evaluate_in_nearest<R>(asinhl_argument(v), sign,
                                [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE { return asinhl_evaluate<A>(a, e); });
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE long double asinhl_whole(const extended_bits& b)
 {
-    const extended_result r = asinhl_fast<A>(b);
+    const extended_result r = asinhl_fast<A, R>(b);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_extended(function::asinh, b);
+    return accurate_extended(function::asinh, b, x87_mode_of<R>());
+}
+
+template <class A>
+INVHYP_CR_INLINE long double asinhl_in(const extended_bits& b, rounding m)
+{
+    return in_fixed_mode(m, [&b](auto r) INVHYP_CR_LAMBDA_INLINE { return asinhl_whole<A, decltype(r)>(b); });
 }
 
 // The two variants from the argument's encoding, passed in registers (see
 // bits_of in extended.hpp).
-[[gnu::target("fma"), gnu::noinline]] long double asinhl_bits_fma(extended_bits b) { return asinhl_whole<with_fma>(b); }
-[[gnu::noinline]] long double asinhl_bits_no_fma(extended_bits b) { return asinhl_whole<without_fma>(b); }
+[[gnu::target("fma"), gnu::noinline]] long double asinhl_bits_fma(extended_bits b) { return asinhl_whole<with_fma, callers_rounding>(b); }
+[[gnu::noinline]] long double asinhl_bits_no_fma(extended_bits b) { return asinhl_whole<without_fma, callers_rounding>(b); }
 
 // The whole function from the argument's slot: the tiny range at once,
 // the rest by the variant's code.
@@ -227,10 +234,15 @@ INVHYP_CR_INLINE approximation asinhl_approximation(long double x)
 
 }  // namespace
 
-long double asinhl_fma(long double x) { return asinhl_entry(x, asinhl_bits_fma); }
-long double asinhl_no_fma(long double x) { return asinhl_entry(x, asinhl_bits_no_fma); }
-[[gnu::target("fma")]] extended_result asinhl_fast_fma(long double x) { return asinhl_fast<with_fma>(bits_of(x)); }
-extended_result asinhl_fast_no_fma(long double x) { return asinhl_fast<without_fma>(bits_of(x)); }
+// Not inlined into the public entry points, which then jump to them with
+// the argument's slot as the caller wrote it: each reads the encoding from
+// there (a copy made for an inlined call would be an x87 store and load).
+[[gnu::noinline]] long double asinhl_fma(long double x) { return asinhl_entry(x, asinhl_bits_fma); }
+[[gnu::noinline]] long double asinhl_no_fma(long double x) { return asinhl_entry(x, asinhl_bits_no_fma); }
+[[gnu::target("fma")]] extended_result asinhl_fast_fma(long double x) { return asinhl_fast<with_fma, callers_rounding>(bits_of(x)); }
+extended_result asinhl_fast_no_fma(long double x) { return asinhl_fast<without_fma, callers_rounding>(bits_of(x)); }
+[[gnu::target("fma")]] long double asinhl_fma_in(long double x, rounding m) { return asinhl_in<with_fma>(bits_of(x), m); }
+long double asinhl_no_fma_in(long double x, rounding m) { return asinhl_in<without_fma>(bits_of(x), m); }
 [[gnu::target("fma")]] approximation asinhl_approximation_fma(long double x) { return asinhl_approximation<with_fma>(x); }
 approximation asinhl_approximation_no_fma(long double x) { return asinhl_approximation<without_fma>(x); }
 
@@ -243,8 +255,4 @@ const std::span<const extended_path> asinhl_path_table = asinhl_paths;
 
 }  // namespace invhyp::cr::detail
 
-extern "C" long double invhyp_cr_asinhl(long double x)
-{
-    using namespace invhyp::cr::detail;
-    return asinhl_entry(x, fma_available ? asinhl_bits_fma : asinhl_bits_no_fma);
-}
+INVHYP_CR_ENTRY_POINTS(long double, asinhl)

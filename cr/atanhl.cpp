@@ -16,9 +16,9 @@
 //       toward zero it rounds to a, away from zero to the neighbour.  For
 //       2^-16300 <= a this is a + a 2^-70 on the x87 unit in the caller's
 //       mode, which raises FE_INEXACT only; the entry points compute it
-//       straight from the argument's slot.  Below, tiny_by_bits
-//       (extended.cpp) takes the neighbour from the bits and raises
-//       FE_UNDERFLOW for a subnormal a.
+//       straight from the argument's slot.  Below, and in a fixed mode,
+//       tiny_by_bits (extended.cpp) takes the neighbour from the bits and
+//       raises FE_UNDERFLOW for a subnormal a.
 //
 //   2^-32 <= a < 2^-10:  y = a + a^3/3 + a^5/5 + a^7/7 + a^9/9, the
 //       Taylor series with remainder below a^11/(11 (1 - a^2));
@@ -52,7 +52,9 @@
 //   extended.hpp); the accurate path (accurate.cpp) decides when the test
 //   fails.  In a directed mode the evaluation runs in round-to-nearest and
 //   MXCSR is restored before the test, which runs on the x87 unit in the
-//   caller's mode.
+//   caller's mode.  The functions of a fixed mode (_rn, _ru, _rd, _rz) run
+//   the test in that mode, switching the x87 unit to it when it is in
+//   another.
 //
 // Special cases: atanhl(+-0) = +-0 exactly; atanhl(+-1) = +-inf, a pole
 // error: FE_DIVBYZERO, errno ERANGE; |x| > 1, +-inf included, is a domain
@@ -60,11 +62,10 @@
 // invalid encoding gives the default NaN, both by x + x on the x87 unit
 // (FE_INVALID for a signalling NaN and an invalid encoding only), errno
 // untouched.
-#include <invhyp/cr.h>
-
 #include "detail_extended.hpp"
 #include "extended.hpp"
 #include "log_core_extended.hpp"
+#include "registry.hpp"
 #include "rounding.hpp"
 
 #include <cerrno>
@@ -140,7 +141,7 @@ INVHYP_CR_INLINE bool tiny_by_arithmetic(const extended_bits& b)
 
 INVHYP_CR_INLINE long double atanhl_tiny(long double x) { return x + x * 0x1p-70L; }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE extended_result atanhl_fast(const extended_bits& b)
 {
     const bool nan_or_invalid =
@@ -165,26 +166,32 @@ INVHYP_CR_INLINE extended_result atanhl_fast(const extended_bits& b)
         return {true, static_cast<long double>(invalid_nan())};
     }
     if (v.e < tiny_below) {
-        if (v.e < by_bits_below) return {true, tiny_by_bits(function::atanh, b)};
+        if (is_fixed<R> || v.e < by_bits_below) return {true, tiny_by_bits(function::atanh, b, x87_mode_of<R>())};
         return {true, atanhl_tiny(from_bits(b))};
     }
-    return evaluate_in_nearest(split(v), sign,
+    return evaluate_in_nearest<R>(split(v), sign,
                                [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE { return atanhl_evaluate<A>(a, e); });
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE long double atanhl_whole(const extended_bits& b)
 {
-    const extended_result r = atanhl_fast<A>(b);
+    const extended_result r = atanhl_fast<A, R>(b);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_extended(function::atanh, b);
+    return accurate_extended(function::atanh, b, x87_mode_of<R>());
+}
+
+template <class A>
+INVHYP_CR_INLINE long double atanhl_in(const extended_bits& b, rounding m)
+{
+    return in_fixed_mode(m, [&b](auto r) INVHYP_CR_LAMBDA_INLINE { return atanhl_whole<A, decltype(r)>(b); });
 }
 
 // The two variants from the argument's encoding, passed in registers (see
 // bits_of in extended.hpp).
-[[gnu::target("fma"), gnu::noinline]] long double atanhl_bits_fma(extended_bits b) { return atanhl_whole<with_fma>(b); }
-[[gnu::noinline]] long double atanhl_bits_no_fma(extended_bits b) { return atanhl_whole<without_fma>(b); }
+[[gnu::target("fma"), gnu::noinline]] long double atanhl_bits_fma(extended_bits b) { return atanhl_whole<with_fma, callers_rounding>(b); }
+[[gnu::noinline]] long double atanhl_bits_no_fma(extended_bits b) { return atanhl_whole<without_fma, callers_rounding>(b); }
 
 // The whole function from the argument's slot: the tiny range at once,
 // the rest by the variant's code.
@@ -205,10 +212,15 @@ INVHYP_CR_INLINE approximation atanhl_approximation(long double x)
 
 }  // namespace
 
-long double atanhl_fma(long double x) { return atanhl_entry(x, atanhl_bits_fma); }
-long double atanhl_no_fma(long double x) { return atanhl_entry(x, atanhl_bits_no_fma); }
-[[gnu::target("fma")]] extended_result atanhl_fast_fma(long double x) { return atanhl_fast<with_fma>(bits_of(x)); }
-extended_result atanhl_fast_no_fma(long double x) { return atanhl_fast<without_fma>(bits_of(x)); }
+// Not inlined into the public entry points, which then jump to them with
+// the argument's slot as the caller wrote it: each reads the encoding from
+// there (a copy made for an inlined call would be an x87 store and load).
+[[gnu::noinline]] long double atanhl_fma(long double x) { return atanhl_entry(x, atanhl_bits_fma); }
+[[gnu::noinline]] long double atanhl_no_fma(long double x) { return atanhl_entry(x, atanhl_bits_no_fma); }
+[[gnu::target("fma")]] extended_result atanhl_fast_fma(long double x) { return atanhl_fast<with_fma, callers_rounding>(bits_of(x)); }
+extended_result atanhl_fast_no_fma(long double x) { return atanhl_fast<without_fma, callers_rounding>(bits_of(x)); }
+[[gnu::target("fma")]] long double atanhl_fma_in(long double x, rounding m) { return atanhl_in<with_fma>(bits_of(x), m); }
+long double atanhl_no_fma_in(long double x, rounding m) { return atanhl_in<without_fma>(bits_of(x), m); }
 [[gnu::target("fma")]] approximation atanhl_approximation_fma(long double x) { return atanhl_approximation<with_fma>(x); }
 approximation atanhl_approximation_no_fma(long double x) { return atanhl_approximation<without_fma>(x); }
 
@@ -220,8 +232,4 @@ const std::span<const extended_path> atanhl_path_table = atanhl_paths;
 
 }  // namespace invhyp::cr::detail
 
-extern "C" long double invhyp_cr_atanhl(long double x)
-{
-    using namespace invhyp::cr::detail;
-    return atanhl_entry(x, fma_available ? atanhl_bits_fma : atanhl_bits_no_fma);
-}
+INVHYP_CR_ENTRY_POINTS(long double, atanhl)

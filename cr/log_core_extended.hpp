@@ -95,7 +95,7 @@
 #pragma once
 
 #include "double_double.hpp"
-#include "extended.hpp"
+#include "extended_budget.hpp"
 #include "log_core.hpp"
 
 #include <bit>

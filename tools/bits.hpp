@@ -1,4 +1,4 @@
-// Bit-level comparison of results.
+// Bit-level comparison and hexadecimal text of results, for the tests and the tools.
 #pragma once
 
 #include <bit>
