@@ -22,6 +22,8 @@
 //                   10-byte store), as after x87 arithmetic;
 //   latency         a chain: each argument waits for the previous result
 //                   (times zero, added on the x87 unit).
+// Beside them, the floor: the same loop over a function that only returns
+// its argument, which no implementation can go below.
 //
 // musl's functions are its libc.a members linked under the prefix musl_
 // (bench/CMakeLists.txt); where that library is missing, its columns are
@@ -57,9 +59,16 @@ using function_pointer = long double (*)(long double);
 
 // The implementations measured side by side.
 // cr is the public function, which runs the FMA variant where the
-// processor has FMA; cr_no_fma the variant without FMA.
-enum implementation { cr, cr_no_fma, glibc, musl, implementation_count };
-const char* const implementation_names[implementation_count] = {"cr", "cr_no_fma", "glibc", "musl"};
+// processor has FMA; cr_no_fma the variant without FMA; floor a function
+// that returns its argument, the cost of the loop and the call alone.
+enum implementation { cr, cr_no_fma, glibc, musl, floor, implementation_count };
+const char* const implementation_names[implementation_count] = {"cr", "cr_no_fma", "glibc", "musl", "floor"};
+
+[[gnu::noinline]] long double floor_function(long double x)
+{
+    __asm__("" : "+t"(x));  // loaded from its slot and returned, nothing else
+    return x;
+}
 
 // Each implementation's function (nullptr: not measured).
 struct function_set {
@@ -79,7 +88,7 @@ function_set functions_of(const std::string& f)
     for (std::size_t i = 0; i < 3; ++i) {
         if (f != c_names[i]) continue;
         for (const auto& m : invhyp::cr::extended_members)
-            if (f == m.name) return {{m.entry, m.variants[1].whole, c_library[i], musl_functions[i]}};
+            if (f == m.name) return {{m.entry, m.variants[1].whole, c_library[i], musl_functions[i], floor_function}};
     }
     return {};
 }
@@ -205,7 +214,7 @@ void run(benchmark::State& state, const std::vector<long double>& xs, function_s
         if (fs.of[i] != nullptr) state.counters[counter_of(static_cast<implementation>(i))] = seconds[i] * 1e9 / calls;
     for (const implementation other : {glibc, musl})
         if (fs.of[other] != nullptr)
-            for (const implementation mine : {cr, cr_no_fma})
+            for (const implementation mine : {cr, cr_no_fma, floor})
                 state.counters[std::string(implementation_names[mine]) + "/" + implementation_names[other]] =
                     seconds[mine] / seconds[other];
 }
@@ -241,15 +250,16 @@ void print_crl_summary(const std::function<std::optional<double>(const std::stri
                 std::printf("\n%s, ns per call (cr: the public function, %s FMA; ratios: medians of "
                             "per-repetition ratios)\n",
                             measure_names[static_cast<int>(m)], invhyp::cr::detail::fma_supported() ? "with" : "without");
-                std::printf("%-8s %-8s %9s %9s %9s %9s %9s %9s %9s %9s\n", "cr", "range", "cr", "no FMA", "glibc", "musl",
-                            "cr/glibc", "cr/musl", "no/glibc", "no/musl");
+                std::printf("%-8s %-8s %9s %9s %9s %9s %9s %9s %9s %9s %9s %11s\n", "cr", "range", "cr", "no FMA", "glibc",
+                            "musl", "cr/glibc", "cr/musl", "no/glibc", "no/musl", "floor", "floor/glibc");
                 header = true;
             }
-            std::printf("%-8s %-8s %9s %9s %9s %9s %9s %9s %9s %9s\n", r.function, r.name,
+            std::printf("%-8s %-8s %9s %9s %9s %9s %9s %9s %9s %9s %9s %11s\n", r.function, r.name,
                         text(counter(name, counter_of(cr)), "").c_str(), text(counter(name, counter_of(cr_no_fma)), "").c_str(),
                         text(counter(name, counter_of(glibc)), "").c_str(), text(counter(name, counter_of(musl)), "").c_str(),
                         text(counter(name, "cr/glibc"), "x").c_str(), text(counter(name, "cr/musl"), "x").c_str(),
-                        text(counter(name, "cr_no_fma/glibc"), "x").c_str(), text(counter(name, "cr_no_fma/musl"), "x").c_str());
+                        text(counter(name, "cr_no_fma/glibc"), "x").c_str(), text(counter(name, "cr_no_fma/musl"), "x").c_str(),
+                        text(counter(name, counter_of(floor)), "").c_str(), text(counter(name, "floor/glibc"), "x").c_str());
         }
     }
 }
