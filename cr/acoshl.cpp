@@ -224,11 +224,8 @@ INVHYP_CR_INLINE approximation acoshl_approximation(long double x)
 
 }  // namespace
 
-// Not inlined into the public entry points, which then jump to them with
-// the argument's slot as the caller wrote it: each reads the encoding from
-// there (a copy made for an inlined call would be an x87 store and load).
-[[gnu::noinline]] long double acoshl_fma(long double x) { return acoshl_bits_fma(bits_of(x)); }
-[[gnu::noinline]] long double acoshl_no_fma(long double x) { return acoshl_bits_no_fma(bits_of(x)); }
+long double acoshl_fma(long double x) { return acoshl_bits_fma(bits_of(x)); }
+long double acoshl_no_fma(long double x) { return acoshl_bits_no_fma(bits_of(x)); }
 [[gnu::target("fma")]] extended_result acoshl_fast_fma(long double x) { return acoshl_fast<with_fma, callers_rounding>(bits_of(x)); }
 extended_result acoshl_fast_no_fma(long double x) { return acoshl_fast<without_fma, callers_rounding>(bits_of(x)); }
 [[gnu::target("fma")]] long double acoshl_fma_in(long double x, rounding m) { return acoshl_in<with_fma>(bits_of(x), m); }
@@ -245,4 +242,24 @@ const std::span<const extended_path> acoshl_path_table = acoshl_paths;
 
 }  // namespace invhyp::cr::detail
 
-INVHYP_CR_ENTRY_POINTS(long double, acoshl)
+// The public functions (as INVHYP_CR_ENTRY_POINTS in registry.hpp makes
+// them).  The one in the caller's mode reads the argument's encoding from
+// its own slot and passes it on in registers (bits_of, extended.hpp):
+// through the registry's variants, which take the argument by value, each
+// call would first copy it with the x87 unit (a 10-byte load and store,
+// some 1.5 ns a call here).
+namespace {
+constexpr const invhyp::cr::member<long double>& acoshl_member = invhyp::cr::member_named<long double>("acoshl");
+}
+
+extern "C" long double invhyp_cr_acoshl(long double x)
+{
+    using namespace invhyp::cr::detail;
+    const extended_bits b = bits_of(x);
+    return fma_available ? acoshl_bits_fma(b) : acoshl_bits_no_fma(b);
+}
+
+INVHYP_CR_ENTRY_POINT_IN(long double, acoshl, rn, to_nearest)
+INVHYP_CR_ENTRY_POINT_IN(long double, acoshl, ru, upward)
+INVHYP_CR_ENTRY_POINT_IN(long double, acoshl, rd, downward)
+INVHYP_CR_ENTRY_POINT_IN(long double, acoshl, rz, toward_zero)

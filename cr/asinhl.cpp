@@ -234,11 +234,8 @@ INVHYP_CR_INLINE approximation asinhl_approximation(long double x)
 
 }  // namespace
 
-// Not inlined into the public entry points, which then jump to them with
-// the argument's slot as the caller wrote it: each reads the encoding from
-// there (a copy made for an inlined call would be an x87 store and load).
-[[gnu::noinline]] long double asinhl_fma(long double x) { return asinhl_entry(x, asinhl_bits_fma); }
-[[gnu::noinline]] long double asinhl_no_fma(long double x) { return asinhl_entry(x, asinhl_bits_no_fma); }
+long double asinhl_fma(long double x) { return asinhl_entry(x, asinhl_bits_fma); }
+long double asinhl_no_fma(long double x) { return asinhl_entry(x, asinhl_bits_no_fma); }
 [[gnu::target("fma")]] extended_result asinhl_fast_fma(long double x) { return asinhl_fast<with_fma, callers_rounding>(bits_of(x)); }
 extended_result asinhl_fast_no_fma(long double x) { return asinhl_fast<without_fma, callers_rounding>(bits_of(x)); }
 [[gnu::target("fma")]] long double asinhl_fma_in(long double x, rounding m) { return asinhl_in<with_fma>(bits_of(x), m); }
@@ -255,4 +252,23 @@ const std::span<const extended_path> asinhl_path_table = asinhl_paths;
 
 }  // namespace invhyp::cr::detail
 
-INVHYP_CR_ENTRY_POINTS(long double, asinhl)
+// The public functions (as INVHYP_CR_ENTRY_POINTS in registry.hpp makes
+// them).  The one in the caller's mode reads the argument's encoding from
+// its own slot and passes it on in registers (bits_of, extended.hpp):
+// through the registry's variants, which take the argument by value, each
+// call would first copy it with the x87 unit (a 10-byte load and store,
+// some 1.5 ns a call here).
+namespace {
+constexpr const invhyp::cr::member<long double>& asinhl_member = invhyp::cr::member_named<long double>("asinhl");
+}
+
+extern "C" long double invhyp_cr_asinhl(long double x)
+{
+    using namespace invhyp::cr::detail;
+    return fma_available ? asinhl_entry(x, asinhl_bits_fma) : asinhl_entry(x, asinhl_bits_no_fma);
+}
+
+INVHYP_CR_ENTRY_POINT_IN(long double, asinhl, rn, to_nearest)
+INVHYP_CR_ENTRY_POINT_IN(long double, asinhl, ru, upward)
+INVHYP_CR_ENTRY_POINT_IN(long double, asinhl, rd, downward)
+INVHYP_CR_ENTRY_POINT_IN(long double, asinhl, rz, toward_zero)
