@@ -329,6 +329,18 @@ int run_with(const std::vector<std::string>& arguments, int out, int err, Prepar
     return status;
 }
 
+// Whether every directory above path lets other users through and path
+// lets them run it.
+bool reachable_by_others(const std::string& path)
+{
+    for (std::filesystem::path p = std::filesystem::absolute(path); !p.empty(); p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+        if (p == p.root_path()) break;
+    }
+    return true;
+}
+
 // A failed standard output leaves every output file as it was: the
 // renames come after the table is written and flushed.
 TEST(AccuracyOutputCommittedLast, AFailedStandardOutputReplacesNothing)
@@ -392,7 +404,11 @@ TEST(AccuracyOutputCommittedLast, TargetsTheRenameCannotReplaceAreRefusedFirst)
     EXPECT_EQ(dir.files(), (std::vector<std::string>{"append.csv", "kept.csv"}));
 
     // Another user's file in a sticky directory (as root, the run is made
-    // by nobody in a directory root owns).
+    // by nobody in a directory root owns).  nobody must be able to reach
+    // the tool (and, in a shared build, the libraries beside it).
+    if (::geteuid() == 0 && !reachable_by_others(tool)) {
+        GTEST_SKIP() << "the build tree is not reachable by other users: the sticky directory's case is not run";
+    }
     if (::geteuid() == 0) {
         TempDir sticky;
         ASSERT_EQ(::chmod(sticky.path().c_str(), 01777), 0);
