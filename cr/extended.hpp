@@ -207,7 +207,7 @@ struct odd_series_coefficients {
 //   a_hi^2 = s_hi + s_lo exactly (two_sqr), s_hi a_hi = p_hi + p_lo
 //     exactly (two_prod), a_hi^3 = p_hi + (p_lo + s_lo a_hi) with the low
 //     part rounded (twice without FMA): 3u^2 a^3; c1 a_hi^3 = t_hi + t_lo,
-//     t_hi + e = c1_hi p_hi exactly and t_lo = e + (c1_hi cube_lo + c1_lo
+//     t_hi + e = c1_hi p_hi exactly and t_lo = c1_hi cube_lo + (e + c1_lo
 //     p_hi), four roundings and the constant's and cube_lo's errors: 12u^2
 //     |c1| a^3 in all, below 4u^2 a^2;
 //   h = (s_hi p_hi) P, P = c2 + s_hi (c3 + s_hi c4) by Horner's scheme:
@@ -220,8 +220,9 @@ struct odd_series_coefficients {
 //     the dropped 7 c3 a^6 a_lo and 9 c4 a^8 a_lo, below 2.01u a^6, and
 //     the second-order term, |y''| a_lo^2 / 2 <= 4u^2 a^2;
 //   the sums: a_hi + t_hi = hi + e' exactly (Fast2Sum), mid = e' + a_lo
-//     (one rounding, of a sum below 3u a: 3u^2), low = h + (t_lo + the
-//     term in a_lo) (two roundings: u |H| (1 + 2^-40) and 3u^2 a^2).
+//     (one rounding, of a sum below 3u a: 3u^2), low = h + (the term in
+//     a_lo + t_lo) (two roundings: u |H| (1 + 2^-40) and 3u^2 a^2).  The
+//     order of the small terms puts the latest known last.
 // So |hi + mid + low - y(a)| is within odd_series_error below, before the
 // series' own truncation (the caller's), with |mid| + |low| <=
 // odd_series_parts.
@@ -232,11 +233,11 @@ INVHYP_CR_INLINE approximation odd_series(dd a, const odd_series_coefficients& c
     const dd p = A::two_prod(s.hi, a.hi);
     const double cube_lo = A::mul_add(s.lo, a.hi, p.lo);
     const dd t = A::two_prod(c.c1_hi, p.hi);
-    const double t_lo = t.lo + (c.c1_hi * cube_lo + c.c1_lo * p.hi);
+    const double t_lo = A::mul_add(c.c1_hi, cube_lo, t.lo + c.c1_lo * p.hi);  // cube_lo, the latest, last
     const double h = (s.hi * p.hi) * A::mul_add(s.hi, A::mul_add(s.hi, c.c4, c.c3), c.c2);
     const double first_order = a.lo * (s.hi * A::mul_add(s.hi, c.five_c2, c.three_c1));
     const dd top = fast_two_sum(a.hi, t.hi);
-    return {top.hi, top.lo + a.lo, h + (t_lo + first_order), top.hi * radius_factor};
+    return {top.hi, top.lo + a.lo, h + (first_order + t_lo), top.hi * radius_factor};
 }
 
 // odd_series's error and |mid| + |low| relative to a, for a < a_max and
