@@ -21,8 +21,9 @@
 //           v_hi + v_lo is within 6.34u^2 v of t (t + 2), |v_lo| <= 2.67u
 //           v_hi (1 + 2u);
 //         r + delta = square_root_parts(v_hi, v_lo) (lambda = 2.67):
-//           within root_error(2.67) r of sqrt(v_hi + v_lo), itself within
-//           3.17u^2 r of sqrt(t (t + 2)); |delta| <= root_low(2.67) r;
+//           within root_error(2.67) = 7.4u^2 r of sqrt(v_hi + v_lo),
+//           itself within 3.17u^2 r of sqrt(t (t + 2)); |delta| <=
+//           root_low(2.67) = 2.34u r (1 + 4u);
 //         w_hi + e_w = r + t_hi exactly (Fast2Sum, r > t_hi), w_lo' = e_w
 //           + (t_lo + delta) rounded twice (2.34u^2 w and 3.34u^2 w),
 //           |w_lo'| <= 3.34u w_hi (1 + 2u);
@@ -97,7 +98,7 @@ constexpr double near_log_error = (near_log.absolute + near_z_error * (1 + near_
 constexpr double near_error = near_log1p_error > near_log_error ? near_log1p_error : near_log_error;
 constexpr double near_parts_log = near_log.mid + near_log.low / log_budget::y_min_from_2_9;
 constexpr double near_parts = log_budget::log1p_parts > near_parts_log ? log_budget::log1p_parts : near_parts_log;
-static_assert(root_error(2.67) <= 11 * unit * unit && root_low(2.67) <= 2.34 * unit);  // the figures used above
+static_assert(root_error(2.67) <= 7.41 * unit * unit && root_low(2.67) <= 2.34 * unit * (1 + 4 * unit));  // as above
 static_assert(radius_covers(radius_factor, near_error, near_parts));
 
 constexpr double middle_zeta = 4.42 * unit * (1 + 3 * unit);

@@ -24,7 +24,8 @@
 //   2^-32 <= a < 2^-10:  y = a - a^3/6 + 3a^5/40 - 5a^7/112 + 35a^9/1152,
 //       the Taylor series, whose terms alternate and decrease: the
 //       remainder is below 63 a^11/2816.  odd_series (extended.hpp)
-//       evaluates it; |y| >= a (1 - a^2/6).  The radius is |hi| 2^-91.
+//       evaluates it; |y| >= a (1 - a^2/6): series_error below
+//       (2^-93.73).  The radius is |hi| 2^-91.
 //
 //   2^-10 <= a < 2^32:  y = log(z), z = a + sqrt(a^2 + 1) >= 1 + 2^-10,
 //       with every sum left unnormalised where its high part goes on:
@@ -46,7 +47,7 @@
 //       sqrt(a^2 + 1) (r <= z), and log_extended(zh, zl) is within
 //       log_error(5u (1 + 3u)) of log(zh + zl): relative to |y| >=
 //       asinh(2^-10) >= 2^-10 (1 - 2^-20), its absolute terms and z's
-//       error give asinhl_middle_error below (2^-88.7).  zh >= 1 + 2^-10
+//       error give middle_error below (2^-88.82).  zh >= 1 + 2^-10
 //       (a >= 2^-10), and |mid| + |low| <= 10.9u |y| + 2^-49.99 / 2^-10.
 //       No quotient and no renormalisation stands between the argument
 //       and the logarithm's table index: the chain is a_hi, s_hi, v_hi,
@@ -59,7 +60,7 @@
 //       2^-116.4 (f_hi's truncation, two roundings) and the series' next
 //       term 3w^2/2 <= 2^-130.4, the addition's rounding u (2^-49.99 +
 //       2^-66); from 2^64 on w <= 2^-130 is dropped.  y >= log(2^33) >
-//       22.8: asinhl_large_error below.
+//       22.8: large_error below (2^-99.89).
 //
 //   The radius is |hi| 2^-85 (2^-91 for the series), which covers each
 //   bound and the rounding test's own movement (radius_covers,

@@ -66,10 +66,10 @@
 //
 // which radius_covers (extended_budget.hpp) checks, with a margin of
 // 2^-20 for the evaluation of the bounds themselves in double; each path's
-// radius is checked so (static_assert) against its bound.  The x87 unit keeps its own rounding
-// control (set by fesetround together with MXCSR's), which the functions
-// never change: the evaluation's switch of MXCSR to nearest leaves it
-// alone.
+// radius is checked so (static_assert) against its bound.  The x87 unit
+// keeps its own rounding control (set by fesetround together with
+// MXCSR's), which the functions never change: the evaluation's switch of
+// MXCSR to nearest leaves it alone.
 //
 // Error budgets.  Each bound derived in a Method comment is also written
 // as a constant expression of the same terms (extended_budget.hpp), which
