@@ -97,6 +97,11 @@ std::vector<long double> arguments_of(const function_under_test& fut, const exte
         if (!(x >= lo && x <= hi)) x = lo;
         xs.push_back(x);
     }
+    // An argument at which a series that dropped the a_lo share of its a^5
+    // term erred by 2^-92.31 |y| (within 2^-10 of the top, a_lo near its
+    // largest).
+    for (const long double x : {0xf.ffa9b5f055087ffp-14L})
+        if (fut.f == invhyp::cr::function::atanh && x >= lo && x <= hi) xs.push_back(x);
     if (p.lo == 1.0L)  // acoshl: around the switch from log1p to log (w = 2^-9, x - 1 near 2^-19)
         for (int i = 0; i < 400; ++i) xs.push_back(1.0L + 0x1p-19L * std::exp2(0.25L * (unit(random) - 0.5L)));
     return xs;
