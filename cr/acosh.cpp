@@ -37,6 +37,23 @@
 //       2^-17.41) its errors total 2^-68.6, and the whole is within
 //       2^-68.17 = 1.137 U |y| (y >= log(2^9) - 2^-17).
 //
+//   These are the second step's paths.  A first step comes before it, in
+//   two parts hi + lo to about 2^-62 (log_first, log_core.hpp, errs by at
+//   most log_first_bound = 2.344 V |y|, V = 2^-64), on the same z and S
+//   (whose errors add at most 2^-13.5 V and, above 2^10, 2^-11.9 V):
+//
+//   1 < x < 2^10:  y = log(z), z as above (below 5/4 with 2Sum and the
+//       renormalisation, from 5/4 on without).
+//
+//   x >= 2^10:  y = log(2x) - S(w), as above, b = min(x, 2^500) taken
+//       without a branch (w = 1/b^2).
+//
+//   The first step's radius is hi times first_step_radius(eps, 2^-9.99)
+//   (log_core.hpp), the least constant that covers its bound eps, the
+//   test's one inner rounding and the radius's own.  Where its test fails
+//   (in about one call in 300, to nearest), the second step decides, and
+//   where that fails too, the accurate path.
+//
 //   Rounding test (rounding.hpp): decided when hi + mid + low -/+ radius
 //   round alike in the caller's mode.  The radius is a constant times the
 //   log core's magnitude (within (1 - 2^-24, 1 + 2^-9) of the logarithm;
@@ -72,11 +89,20 @@ constexpr std::uint64_t infinity_bits = 0x7ff0000000000000;
 constexpr std::uint64_t z_from_2_bits = 0x3ff4000000000000;  // 5/4: from here, z >= 2
 constexpr std::uint64_t large_bits = 0x4070000000000000;     // 2^8: from here, log(2x) - S(1/x^2)
 constexpr double largest_series_argument = 0x1p500;          // w = 1/x^2 is taken at most here
+constexpr std::uint64_t first_large_bits = 0x4090000000000000;  // 2^10: from here, the first step's log(2x) - S
 
 // Times the log core's magnitude; see the Method.
 constexpr double near_radius = 0x1.98p-70;
 constexpr double far_radius = 0x1.88p-70;
 constexpr double large_radius = 0x1.a8p-71;
+
+// The first step's radii, times hi: its bounds (log_first's and the
+// arguments' own errors, relative to |y|; see the Method).
+constexpr double first_log_bound = log_first_bound + 0x1p-77;
+constexpr double first_large_bound = log_first_bound + 0x1p-76;
+constexpr double first_log_radius = first_step_radius(first_log_bound, log_first_low);
+constexpr double first_large_radius = first_step_radius(first_large_bound, log_first_low);
+static_assert(first_log_radius < 0x1p-61 && first_large_radius < 0x1p-61);
 
 // Everything but 1 < x < inf.
 [[gnu::noinline, gnu::cold]] double acosh_special(double x)
@@ -127,22 +153,45 @@ INVHYP_CR_INLINE approximation acosh_far(double x)
     return {y.hi, y.mid, y.low, y.magnitude * far_radius};
 }
 
+// -S(1/b^2), b = min(x, 2^500).
 template <class A>
-INVHYP_CR_INLINE approximation acosh_large(double x)
+INVHYP_CR_INLINE double acosh_large_series(double x)
 {
     constexpr double s1 = -0x1p-2;                // -1/4
     constexpr double s2 = -0x1.8p-4;              // -3/32
     constexpr double s3 = -0x1.aaaaaaaaaaaabp-5;  // -5/96 rounded to nearest
     constexpr double s4 = -0x1.18p-5;             // -35/1024
-    const double b = x < largest_series_argument ? x : largest_series_argument;
+    const double b = minimum(x, largest_series_argument);
     const double w = 1.0 / (b * b);
-    const double s = w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
-    const log_value y = log_core_from_2<A, false>(x, 0.0, 1, s);
-    return {y.hi, y.mid, y.low, y.magnitude * large_radius};
+    return w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
 }
 
 template <class A>
-INVHYP_CR_INLINE fast_result acosh_fast(double x)
+INVHYP_CR_INLINE approximation acosh_large(double x)
+{
+    const log_value y = log_core_from_2<A, false>(x, 0.0, 1, acosh_large_series<A>(x));
+    return {y.hi, y.mid, y.low, y.magnitude * large_radius};
+}
+
+// The first step's paths.
+template <class A, bool far>
+INVHYP_CR_INLINE estimate acosh_log_first(double x)
+{
+    const dd z = acosh_z<A, far>(x);
+    const log_estimate y = log_first<A, true>(z.hi, z.lo, 0, -0.0);
+    return {y.hi, y.lo, y.hi * first_log_radius};
+}
+
+template <class A>
+INVHYP_CR_INLINE estimate acosh_large_first(double x)
+{
+    const log_estimate y = log_first<A, false>(x, 0.0, 1, acosh_large_series<A>(x));
+    return {y.hi, y.lo, y.hi * first_large_radius};
+}
+
+// The second step, for every x (the special cases again).
+template <class A>
+INVHYP_CR_INLINE fast_result acosh_second(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     if (bits - (one_bits + 1) >= infinity_bits - (one_bits + 1)) [[unlikely]]
@@ -151,6 +200,39 @@ INVHYP_CR_INLINE fast_result acosh_fast(double x)
     return evaluate_and_round(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
         return bits < z_from_2_bits ? acosh_near<A>(v) : bits < large_bits ? acosh_far<A>(v) : acosh_large<A>(v);
     });
+}
+
+// The first step (with the special cases).
+template <class A>
+INVHYP_CR_INLINE fast_result acosh_first(double x)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    if (bits - (one_bits + 1) >= infinity_bits - (one_bits + 1)) [[unlikely]]
+        return {true, acosh_special(x)};
+
+    return evaluate_and_round(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
+        return bits < z_from_2_bits      ? acosh_log_first<A, false>(v)
+               : bits < first_large_bits ? acosh_log_first<A, true>(v)
+                                         : acosh_large_first<A>(v);
+    });
+}
+
+}  // namespace
+
+[[gnu::target("fma"), gnu::noinline]] fast_result acosh_second_fma(double x) { return acosh_second<with_fma>(x); }
+[[gnu::noinline]] fast_result acosh_second_no_fma(double x) { return acosh_second<without_fma>(x); }
+
+namespace {
+
+// Both steps: the second (out of line) where the first is undecided.
+template <class A>
+INVHYP_CR_INLINE fast_result acosh_fast(double x)
+{
+    const fast_result r = acosh_first<A>(x);
+    if (r.decided) [[likely]]
+        return r;
+    if constexpr (A::fused) return acosh_second_fma(x);
+    return acosh_second_no_fma(x);
 }
 
 template <class A>
@@ -168,6 +250,8 @@ INVHYP_CR_INLINE double acosh_whole(double x)
 double acosh_no_fma(double x) { return acosh_whole<without_fma>(x); }
 [[gnu::target("fma")]] fast_result acosh_fast_fma(double x) { return acosh_fast<with_fma>(x); }
 fast_result acosh_fast_no_fma(double x) { return acosh_fast<without_fma>(x); }
+[[gnu::target("fma")]] fast_result acosh_first_fma(double x) { return acosh_first<with_fma>(x); }
+fast_result acosh_first_no_fma(double x) { return acosh_first<without_fma>(x); }
 
 }  // namespace invhyp::cr::detail
 

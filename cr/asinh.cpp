@@ -55,6 +55,26 @@
 //       larger low sum (|low| <= 2^-17.41) its errors total 2^-68.6 and
 //       the whole is within 2^-68.17 = 1.137 U |y| (y >= log(2^9)).
 //
+//   These are the second step's paths.  A first step comes before it for
+//   a >= 2^-9, in two parts hi + lo to about 2^-62 (log_first,
+//   log_core.hpp, errs by at most log_first_bound = 2.344 V |y|, V =
+//   2^-64), on the same z and S (whose errors add 2^-29.6 V and, above
+//   2^10, 2^-11.9 V):
+//
+//   2^-9 <= a < 2^10:  y = log(z), z as above (with Fast2Sum, the larger
+//       first, for every a: the same exact sum as 2Sum's).
+//
+//   a >= 2^10:  y = log(2a) + S(w), as above, b = min(a, 2^500) taken
+//       without a branch (w = 1/b^2): arguments on both sides of 2^500
+//       cost a misprediction each otherwise.
+//
+//   The first step's radius is hi times first_step_radius(eps, 2^-9.99)
+//   (log_core.hpp), the least constant that covers its bound eps, the
+//   test's one inner rounding and the radius's own.  Where its test fails
+//   (in about one call in 300, to nearest), the second step decides, and
+//   where that fails too, the accurate path.  The series below 2^-9 is a
+//   one-step path.
+//
 //   Rounding test (rounding.hpp): the result is decided when hi + mid +
 //   low -/+ radius round to the same double in the caller's mode.  The
 //   radius is a constant times a magnitude: a for the series, the log
@@ -95,6 +115,7 @@ constexpr std::uint64_t logarithm_bits = 0x3f60000000000000;        // 2^-9: fro
 constexpr std::uint64_t z_from_2_bits = 0x3fe8000000000000;         // 3/4: from here, z >= 2
 constexpr std::uint64_t large_bits = 0x4070000000000000;            // 2^8: from here, log(2a) + S(1/a^2)
 constexpr double largest_series_argument = 0x1p500;                 // w = 1/a^2 is taken at most here
+constexpr std::uint64_t first_large_bits = 0x4090000000000000;      // 2^10: from here, the first step's log(2a) + S
 
 // Times a for the series, times the log core's magnitude for the others;
 // see the Method.
@@ -102,6 +123,14 @@ constexpr double series_radius = 0x1.34p-71;
 constexpr double near_radius = 0x1.98p-70;
 constexpr double far_radius = 0x1.88p-70;
 constexpr double large_radius = 0x1.a8p-71;
+
+// The first step's radii, times hi: its bounds (log_first's and the
+// arguments' own errors, relative to |y|; see the Method).
+constexpr double first_log_bound = log_first_bound + 0x1.5p-94;
+constexpr double first_large_bound = log_first_bound + 0x1p-76;
+constexpr double first_log_radius = first_step_radius(first_log_bound, log_first_low);
+constexpr double first_large_radius = first_step_radius(first_large_bound, log_first_low);
+static_assert(first_log_radius < 0x1p-61 && first_large_radius < 0x1p-61);
 
 // |x| < 2^-960, x != 0: x or its neighbour toward zero, by the mode.
 [[gnu::noinline, gnu::cold]] double asinh_by_bits(double x)
@@ -174,22 +203,46 @@ INVHYP_CR_INLINE approximation asinh_far(double a)
     return {y.hi, y.mid, y.low, y.magnitude * far_radius};
 }
 
+// S(1/b^2), b = min(a, 2^500).
 template <class A>
-INVHYP_CR_INLINE approximation asinh_large(double a)
+INVHYP_CR_INLINE double asinh_large_series(double a)
 {
     constexpr double s1 = 0x1p-2;                // 1/4
     constexpr double s2 = -0x1.8p-4;             // -3/32
     constexpr double s3 = 0x1.aaaaaaaaaaaabp-5;  // 5/96 rounded to nearest
     constexpr double s4 = -0x1.18p-5;            // -35/1024
-    const double b = a < largest_series_argument ? a : largest_series_argument;
+    const double b = minimum(a, largest_series_argument);
     const double w = 1.0 / (b * b);
-    const double s = w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
-    const log_value y = log_core_from_2<A, false>(a, 0.0, 1, s);
-    return {y.hi, y.mid, y.low, y.magnitude * large_radius};
+    return w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
 }
 
 template <class A>
-INVHYP_CR_INLINE fast_result asinh_fast(double x)
+INVHYP_CR_INLINE approximation asinh_large(double a)
+{
+    const log_value y = log_core_from_2<A, false>(a, 0.0, 1, asinh_large_series<A>(a));
+    return {y.hi, y.mid, y.low, y.magnitude * large_radius};
+}
+
+// The first step's paths.
+template <class A>
+INVHYP_CR_INLINE estimate asinh_log_first(double a)
+{
+    const dd z = asinh_z<A, true>(a);
+    const log_estimate y = log_first<A, true>(z.hi, z.lo, 0, -0.0);
+    return {y.hi, y.lo, y.hi * first_log_radius};
+}
+
+template <class A>
+INVHYP_CR_INLINE estimate asinh_large_first(double a)
+{
+    const log_estimate y = log_first<A, false>(a, 0.0, 1, asinh_large_series<A>(a));
+    return {y.hi, y.lo, y.hi * first_large_radius};
+}
+
+// The second step, for every x (the special cases again, and the series,
+// which have no first step of their own).
+template <class A>
+INVHYP_CR_INLINE fast_result asinh_second(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t magnitude = bits & ~sign_bit;
@@ -203,6 +256,42 @@ INVHYP_CR_INLINE fast_result asinh_fast(double x)
                : magnitude < large_bits    ? asinh_far<A>(v)
                                            : asinh_large<A>(v);
     });
+}
+
+// The first step (with the special cases and the series).
+template <class A>
+INVHYP_CR_INLINE fast_result asinh_first(double x)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t magnitude = bits & ~sign_bit;
+    if (magnitude >= infinity_bits) [[unlikely]]
+        return {true, x + x};
+    if (magnitude < tiny_bits) return {true, asinh_tiny(x, magnitude)};
+    const double a = std::bit_cast<double>(magnitude);
+    const double sign = sign_of(x);
+    if (magnitude < logarithm_bits)
+        return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_series<A>(v); });
+    return evaluate_and_round(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+        return magnitude < first_large_bits ? asinh_log_first<A>(v) : asinh_large_first<A>(v);
+    });
+}
+
+}  // namespace
+
+[[gnu::target("fma"), gnu::noinline]] fast_result asinh_second_fma(double x) { return asinh_second<with_fma>(x); }
+[[gnu::noinline]] fast_result asinh_second_no_fma(double x) { return asinh_second<without_fma>(x); }
+
+namespace {
+
+// Both steps: the second (out of line) where the first is undecided.
+template <class A>
+INVHYP_CR_INLINE fast_result asinh_fast(double x)
+{
+    const fast_result r = asinh_first<A>(x);
+    if (r.decided) [[likely]]
+        return r;
+    if constexpr (A::fused) return asinh_second_fma(x);
+    return asinh_second_no_fma(x);
 }
 
 template <class A>
@@ -220,6 +309,8 @@ INVHYP_CR_INLINE double asinh_whole(double x)
 double asinh_no_fma(double x) { return asinh_whole<without_fma>(x); }
 [[gnu::target("fma")]] fast_result asinh_fast_fma(double x) { return asinh_fast<with_fma>(x); }
 fast_result asinh_fast_no_fma(double x) { return asinh_fast<without_fma>(x); }
+[[gnu::target("fma")]] fast_result asinh_first_fma(double x) { return asinh_first<with_fma>(x); }
+fast_result asinh_first_no_fma(double x) { return asinh_first<without_fma>(x); }
 
 }  // namespace invhyp::cr::detail
 

@@ -41,6 +41,17 @@
 //       2.03 and log_core_from_2 errs by at most 1.562 U relative.  The
 //       halving is exact.
 //
+//   These are the second step's paths.  A first step comes before it for
+//   2^-9 <= a < 1: y = log(q)/2 on the same q (whose error adds 2^-30.4
+//   V), in two parts hi + lo to about 2^-62 (log_first, log_core.hpp,
+//   errs by at most log_first_bound = 2.344 V |y|, V = 2^-64), halved
+//   (exactly).  Its radius is half of hi times first_step_radius(eps,
+//   2^-9.99) (log_core.hpp), the least constant that covers its bound
+//   eps, the test's one inner rounding and the radius's own.  Where its
+//   test fails (in about one call in 300, to nearest), the second step
+//   decides, and where that fails too, the accurate path.  The series
+//   below 2^-9 is a one-step path.
+//
 //   Rounding test (rounding.hpp): decided when hi + mid + low -/+ radius
 //   round alike in the caller's mode.  The radius is a constant times a
 //   for the series, times half the log core's magnitude (within (1 -
@@ -86,6 +97,12 @@ constexpr std::uint64_t q_from_2_bits = 0x3fd5c28f5c28f5c3;   // 0.34: from here
 constexpr double series_radius = 0x1.34p-70;
 constexpr double near_radius = 0x1.98p-70;
 constexpr double far_radius = 0x1.88p-70;
+
+// The first step's radius, times the logarithm's hi: its bound (log_first's
+// and q's own error, relative to |y|; see the Method).
+constexpr double first_log_bound = log_first_bound + 0x1p-94;
+constexpr double first_log_radius = first_step_radius(first_log_bound, log_first_low);
+static_assert(first_log_radius < 0x1p-61);
 
 // |x| < 2^-960, x != 0: x or its neighbour away from zero, by the mode.
 [[gnu::noinline, gnu::cold]] double atanh_by_bits(double x)
@@ -165,8 +182,19 @@ INVHYP_CR_INLINE approximation atanh_far(double a)
     return half_of(log_core_from_2<A, true>(q.hi, q.lo, 0, -0.0), far_radius);
 }
 
+// The first step's path: half the logarithm, exactly.
 template <class A>
-INVHYP_CR_INLINE fast_result atanh_fast(double x)
+INVHYP_CR_INLINE estimate atanh_log_first(double a)
+{
+    const dd q = atanh_q<A>(a);
+    const log_estimate y = log_first<A, true>(q.hi, q.lo, 0, -0.0);
+    return {0.5 * y.hi, 0.5 * y.lo, y.hi * (0.5 * first_log_radius)};
+}
+
+// The second step, for every x (the special cases again, and the series,
+// which have no first step of their own).
+template <class A>
+INVHYP_CR_INLINE fast_result atanh_second(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t magnitude = bits & ~sign_bit;
@@ -180,6 +208,41 @@ INVHYP_CR_INLINE fast_result atanh_fast(double x)
                : magnitude < q_from_2_bits ? atanh_near<A>(v)
                                            : atanh_far<A>(v);
     });
+}
+
+// The first step (with the special cases and the series).
+template <class A>
+INVHYP_CR_INLINE fast_result atanh_first(double x)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t magnitude = bits & ~sign_bit;
+    if (magnitude - tiny_bits >= one_bits - tiny_bits) [[unlikely]] {
+        if (magnitude < tiny_bits) return {true, atanh_tiny(x, magnitude)};
+        return {true, atanh_special(x)};
+    }
+    const double a = std::bit_cast<double>(magnitude);
+    const double sign = sign_of(x);
+    if (magnitude < logarithm_bits)
+        return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_series<A>(v); });
+    return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_log_first<A>(v); });
+}
+
+}  // namespace
+
+[[gnu::target("fma"), gnu::noinline]] fast_result atanh_second_fma(double x) { return atanh_second<with_fma>(x); }
+[[gnu::noinline]] fast_result atanh_second_no_fma(double x) { return atanh_second<without_fma>(x); }
+
+namespace {
+
+// Both steps: the second (out of line) where the first is undecided.
+template <class A>
+INVHYP_CR_INLINE fast_result atanh_fast(double x)
+{
+    const fast_result r = atanh_first<A>(x);
+    if (r.decided) [[likely]]
+        return r;
+    if constexpr (A::fused) return atanh_second_fma(x);
+    return atanh_second_no_fma(x);
 }
 
 template <class A>
@@ -197,6 +260,8 @@ INVHYP_CR_INLINE double atanh_whole(double x)
 double atanh_no_fma(double x) { return atanh_whole<without_fma>(x); }
 [[gnu::target("fma")]] fast_result atanh_fast_fma(double x) { return atanh_fast<with_fma>(x); }
 fast_result atanh_fast_no_fma(double x) { return atanh_fast<without_fma>(x); }
+[[gnu::target("fma")]] fast_result atanh_first_fma(double x) { return atanh_first<with_fma>(x); }
+fast_result atanh_first_no_fma(double x) { return atanh_first<without_fma>(x); }
 
 }  // namespace invhyp::cr::detail
 

@@ -5,8 +5,10 @@
 // The public functions (invhyp_cr_asinh, ...) call the FMA variant when the
 // processor has FMA and the other one otherwise; both give the same
 // results.  *_fast returns the fast path's answer, or undecided where the
-// function would go on to the accurate path.  The FMA variants need a
-// processor with FMA (fma_supported()).
+// function would go on to the accurate path; the fast path has two steps,
+// and *_first and *_second give each step's answer alone (the second
+// step's for every argument, even those the first decides).  The FMA
+// variants need a processor with FMA (fma_supported()).
 #pragma once
 
 #include "rounding.hpp"
@@ -24,15 +26,27 @@ INVHYP_CR_INTERNAL double asinh_fma(double x);
 INVHYP_CR_INTERNAL double asinh_no_fma(double x);
 INVHYP_CR_INTERNAL fast_result asinh_fast_fma(double x);
 INVHYP_CR_INTERNAL fast_result asinh_fast_no_fma(double x);
+INVHYP_CR_INTERNAL fast_result asinh_first_fma(double x);
+INVHYP_CR_INTERNAL fast_result asinh_first_no_fma(double x);
+INVHYP_CR_INTERNAL fast_result asinh_second_fma(double x);
+INVHYP_CR_INTERNAL fast_result asinh_second_no_fma(double x);
 
 INVHYP_CR_INTERNAL double acosh_fma(double x);
 INVHYP_CR_INTERNAL double acosh_no_fma(double x);
 INVHYP_CR_INTERNAL fast_result acosh_fast_fma(double x);
 INVHYP_CR_INTERNAL fast_result acosh_fast_no_fma(double x);
+INVHYP_CR_INTERNAL fast_result acosh_first_fma(double x);
+INVHYP_CR_INTERNAL fast_result acosh_first_no_fma(double x);
+INVHYP_CR_INTERNAL fast_result acosh_second_fma(double x);
+INVHYP_CR_INTERNAL fast_result acosh_second_no_fma(double x);
 
 INVHYP_CR_INTERNAL double atanh_fma(double x);
 INVHYP_CR_INTERNAL double atanh_no_fma(double x);
 INVHYP_CR_INTERNAL fast_result atanh_fast_fma(double x);
 INVHYP_CR_INTERNAL fast_result atanh_fast_no_fma(double x);
+INVHYP_CR_INTERNAL fast_result atanh_first_fma(double x);
+INVHYP_CR_INTERNAL fast_result atanh_first_no_fma(double x);
+INVHYP_CR_INTERNAL fast_result atanh_second_fma(double x);
+INVHYP_CR_INTERNAL fast_result atanh_second_no_fma(double x);
 
 }  // namespace invhyp::cr::detail
