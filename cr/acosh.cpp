@@ -39,11 +39,16 @@
 //
 //   These are the second step's paths.  A first step comes before it, in
 //   two parts hi + lo to about 2^-62 (log_first, log_core.hpp, errs by at
-//   most log_first_bound = 2.344 V |y|, V = 2^-64), on the same z and S
-//   (whose errors add at most 2^-13.5 V and, above 2^10, 2^-11.9 V):
+//   most log_first_bound = 2.344 V |y|, V = 2^-64), on z and S (whose
+//   errors add at most 2^-10.5 V and, above 2^10, 2^-11.9 V):
 //
 //   1 < x < 2^10:  y = log(z), z as above (below 5/4 with 2Sum and the
-//       renormalisation, from 5/4 on without).
+//       renormalisation, from 5/4 on without), except that delta = N (r
+//       h), h = 0.5 / v_hi: r h is 1/(2r) within 4u (r^2 = v_hi (1 + e),
+//       |e| <= 3.01u, and two roundings), and with the product's rounding
+//       and N's delta errs by at most 8u |delta| <= 12.1u^2 r, so z_hi +
+//       z_lo = z (1 + d), |d| <= 2^-100, which adds 2^-74.5 to the
+//       relative error (y > 2^-25.5 (1 - 2^-26)).
 //
 //   x >= 2^10:  y = log(2x) - S(w), as above, b = min(x, 2^500) taken
 //       without a branch (w = 1/b^2).
@@ -96,13 +101,23 @@ constexpr double near_radius = 0x1.98p-70;
 constexpr double far_radius = 0x1.88p-70;
 constexpr double large_radius = 0x1.a8p-71;
 
+// The second step's bounds, relative to |y| (see the Method).
+constexpr double near_bound = 2.821 * 0x1p-71;
+constexpr double far_bound = 1.563 * 0x1p-71;
+constexpr double large_bound = 1.137 * 0x1p-71;
+
 // The first step's radii, times hi: its bounds (log_first's and the
 // arguments' own errors, relative to |y|; see the Method).
-constexpr double first_log_bound = log_first_bound + 0x1p-77;
-constexpr double first_large_bound = log_first_bound + 0x1p-76;
-constexpr double first_log_radius = first_step_radius(first_log_bound, log_first_low);
-constexpr double first_large_radius = first_step_radius(first_large_bound, log_first_low);
-static_assert(first_log_radius < 0x1p-61 && first_large_radius < 0x1p-61);
+template <class A>
+constexpr double first_log_bound = log_first_bound<A> + 0x1p-74;
+template <class A>
+constexpr double first_large_bound = log_first_bound<A> + 0x1p-76;
+template <class A>
+constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
+template <class A>
+constexpr double first_large_radius = first_step_radius(first_large_bound<A>, log_first_low);
+static_assert(first_log_radius<with_fma> < 0x1p-61 && first_large_radius<with_fma> < 0x1p-61);
+static_assert(first_log_radius<without_fma> < 0x1p-60 && first_large_radius<without_fma> < 0x1p-60);
 
 // Everything but 1 < x < inf.
 [[gnu::noinline, gnu::cold]] double acosh_special(double x)
@@ -118,7 +133,9 @@ static_assert(first_log_radius < 0x1p-61 && first_large_radius < 0x1p-61);
 // The paths for 1 < x < inf, in round-to-nearest.
 // z = x + sqrt(x^2 - 1) as z_hi + z_lo.  From x = 5/4 on (far), s_hi > 1
 // and s_hi - 1 needs only Fast2Sum and no renormalisation (see the Method).
-template <class A, bool far>
+// The first step divides by 2r as a product by r (0.5 / v_hi), whose
+// quotient is computed beside the root rather than after it.
+template <class A, bool far, bool first = false>
 INVHYP_CR_INLINE dd acosh_z(double x)
 {
     const dd s = A::two_sqr(x);
@@ -131,7 +148,8 @@ INVHYP_CR_INLINE dd acosh_z(double x)
         v = fast_two_sum(v.hi, v.lo + s.lo);
     }
     const double r = square_root(v.hi);
-    const double delta = (A::sqrt_remainder(r, v.hi) + v.lo) / (r + r);
+    const double n = A::sqrt_remainder(r, v.hi) + v.lo;
+    const double delta = first ? n * (r * (0.5 / v.hi)) : n / (r + r);
     dd z = fast_two_sum(x, r);
     z.lo += delta;
     return z;
@@ -177,16 +195,16 @@ INVHYP_CR_INLINE approximation acosh_large(double x)
 template <class A, bool far>
 INVHYP_CR_INLINE estimate acosh_log_first(double x)
 {
-    const dd z = acosh_z<A, far>(x);
+    const dd z = acosh_z<A, far, true>(x);
     const log_estimate y = log_first<A, true>(z.hi, z.lo, 0, -0.0);
-    return {y.hi, y.lo, y.hi * first_log_radius};
+    return {y.hi, y.lo, y.hi * first_log_radius<A>};
 }
 
 template <class A>
 INVHYP_CR_INLINE estimate acosh_large_first(double x)
 {
     const log_estimate y = log_first<A, false>(x, 0.0, 1, acosh_large_series<A>(x));
-    return {y.hi, y.lo, y.hi * first_large_radius};
+    return {y.hi, y.lo, y.hi * first_large_radius<A>};
 }
 
 // The second step, for every x (the special cases again).
@@ -244,7 +262,30 @@ INVHYP_CR_INLINE double acosh_whole(double x)
     return accurate_double(inverse_hyperbolic::acosh, x);
 }
 
+// One step's approximation and its bound, for the tests.
+template <class A>
+INVHYP_CR_INLINE step_approximation acosh_step(double x, int step)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const auto with_bound = [](const approximation& y, double bound) {
+        return step_approximation{y.hi, y.mid, y.low, bound};
+    };
+    if (step == 1) {
+        const bool large = bits >= first_large_bits;
+        const estimate y = large                 ? acosh_large_first<A>(x)
+                           : bits < z_from_2_bits ? acosh_log_first<A, false>(x)
+                                                  : acosh_log_first<A, true>(x);
+        return {y.hi, y.lo, 0.0, large ? first_large_bound<A> : first_log_bound<A>};
+    }
+    return bits < z_from_2_bits ? with_bound(acosh_near<A>(x), near_bound)
+           : bits < large_bits  ? with_bound(acosh_far<A>(x), far_bound)
+                                : with_bound(acosh_large<A>(x), large_bound);
+}
+
 }  // namespace
+
+[[gnu::target("fma")]] step_approximation acosh_step_fma(double x, int step) { return acosh_step<with_fma>(x, step); }
+step_approximation acosh_step_no_fma(double x, int step) { return acosh_step<without_fma>(x, step); }
 
 [[gnu::target("fma")]] double acosh_fma(double x) { return acosh_whole<with_fma>(x); }
 double acosh_no_fma(double x) { return acosh_whole<without_fma>(x); }

@@ -58,11 +58,16 @@
 //   These are the second step's paths.  A first step comes before it for
 //   a >= 2^-9, in two parts hi + lo to about 2^-62 (log_first,
 //   log_core.hpp, errs by at most log_first_bound = 2.344 V |y|, V =
-//   2^-64), on the same z and S (whose errors add 2^-29.6 V and, above
-//   2^10, 2^-11.9 V):
+//   2^-64), on z and S (whose errors add 2^-27 V and, above 2^10, 2^-11.9
+//   V):
 //
 //   2^-9 <= a < 2^10:  y = log(z), z as above (with Fast2Sum, the larger
-//       first, for every a: the same exact sum as 2Sum's).
+//       first, for every a: the same exact sum as 2Sum's), except that
+//       delta = N (r h), h = 0.5 / v_hi: r h is 1/(2r) within 4u (r^2 =
+//       v_hi (1 + e), |e| <= 4.01u, and two roundings), and with the
+//       product's rounding and N's delta errs by at most 8u |delta| <=
+//       16.1u^2 r, so z_hi + z_lo = z (1 + d), |d| <= 2^-100, which adds
+//       2^-91 to the relative error (y > 2^-9 (1 - 2^-19)).
 //
 //   a >= 2^10:  y = log(2a) + S(w), as above, b = min(a, 2^500) taken
 //       without a branch (w = 1/b^2): arguments on both sides of 2^500
@@ -124,13 +129,24 @@ constexpr double near_radius = 0x1.98p-70;
 constexpr double far_radius = 0x1.88p-70;
 constexpr double large_radius = 0x1.a8p-71;
 
+// The second step's bounds, relative to |y| (see the Method).
+constexpr double series_bound = 0.850 * 0x1p-71;
+constexpr double near_bound = 2.810 * 0x1p-71;
+constexpr double far_bound = 1.563 * 0x1p-71;
+constexpr double large_bound = 1.137 * 0x1p-71;
+
 // The first step's radii, times hi: its bounds (log_first's and the
 // arguments' own errors, relative to |y|; see the Method).
-constexpr double first_log_bound = log_first_bound + 0x1.5p-94;
-constexpr double first_large_bound = log_first_bound + 0x1p-76;
-constexpr double first_log_radius = first_step_radius(first_log_bound, log_first_low);
-constexpr double first_large_radius = first_step_radius(first_large_bound, log_first_low);
-static_assert(first_log_radius < 0x1p-61 && first_large_radius < 0x1p-61);
+template <class A>
+constexpr double first_log_bound = log_first_bound<A> + 0x1p-91;
+template <class A>
+constexpr double first_large_bound = log_first_bound<A> + 0x1p-76;
+template <class A>
+constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
+template <class A>
+constexpr double first_large_radius = first_step_radius(first_large_bound<A>, log_first_low);
+static_assert(first_log_radius<with_fma> < 0x1p-61 && first_large_radius<with_fma> < 0x1p-61);
+static_assert(first_log_radius<without_fma> < 0x1p-60 && first_large_radius<without_fma> < 0x1p-60);
 
 // |x| < 2^-960, x != 0: x or its neighbour toward zero, by the mode.
 [[gnu::noinline, gnu::cold]] double asinh_by_bits(double x)
@@ -170,7 +186,9 @@ INVHYP_CR_INLINE approximation asinh_series(double a)
 
 // z = a + sqrt(a^2 + 1) as z_hi + z_lo.  From a = 3/4 on (far), 1 + s_hi
 // is added by Fast2Sum, the larger first (the same exact sum as 2Sum's).
-template <class A, bool far>
+// The first step divides by 2r as a product by r (0.5 / v_hi), whose
+// quotient is computed beside the root rather than after it.
+template <class A, bool far, bool first = false>
 INVHYP_CR_INLINE dd asinh_z(double a)
 {
     const dd s = A::two_sqr(a);
@@ -181,7 +199,8 @@ INVHYP_CR_INLINE dd asinh_z(double a)
         v = two_sum(1.0, s.hi);
     v.lo += s.lo;
     const double r = square_root(v.hi);
-    const double delta = (A::sqrt_remainder(r, v.hi) + v.lo) / (r + r);
+    const double n = A::sqrt_remainder(r, v.hi) + v.lo;
+    const double delta = first ? n * (r * (0.5 / v.hi)) : n / (r + r);
     dd z = fast_two_sum(r, a);
     z.lo += delta;
     return z;
@@ -227,16 +246,16 @@ INVHYP_CR_INLINE approximation asinh_large(double a)
 template <class A>
 INVHYP_CR_INLINE estimate asinh_log_first(double a)
 {
-    const dd z = asinh_z<A, true>(a);
+    const dd z = asinh_z<A, true, true>(a);
     const log_estimate y = log_first<A, true>(z.hi, z.lo, 0, -0.0);
-    return {y.hi, y.lo, y.hi * first_log_radius};
+    return {y.hi, y.lo, y.hi * first_log_radius<A>};
 }
 
 template <class A>
 INVHYP_CR_INLINE estimate asinh_large_first(double a)
 {
     const log_estimate y = log_first<A, false>(a, 0.0, 1, asinh_large_series<A>(a));
-    return {y.hi, y.lo, y.hi * first_large_radius};
+    return {y.hi, y.lo, y.hi * first_large_radius<A>};
 }
 
 // The second step, for every x (the special cases again, and the series,
@@ -303,7 +322,30 @@ INVHYP_CR_INLINE double asinh_whole(double x)
     return accurate_double(inverse_hyperbolic::asinh, x);
 }
 
+// One step's approximation and its bound, for the tests.
+template <class A>
+INVHYP_CR_INLINE step_approximation asinh_step(double x, int step)
+{
+    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
+    const double a = std::bit_cast<double>(magnitude);
+    const auto with_bound = [](const approximation& y, double bound) {
+        return step_approximation{y.hi, y.mid, y.low, bound};
+    };
+    if (magnitude < logarithm_bits) return with_bound(asinh_series<A>(a), series_bound);
+    if (step == 1) {
+        const bool large = magnitude >= first_large_bits;
+        const estimate y = large ? asinh_large_first<A>(a) : asinh_log_first<A>(a);
+        return {y.hi, y.lo, 0.0, large ? first_large_bound<A> : first_log_bound<A>};
+    }
+    return magnitude < z_from_2_bits ? with_bound(asinh_near<A>(a), near_bound)
+           : magnitude < large_bits  ? with_bound(asinh_far<A>(a), far_bound)
+                                     : with_bound(asinh_large<A>(a), large_bound);
+}
+
 }  // namespace
+
+[[gnu::target("fma")]] step_approximation asinh_step_fma(double x, int step) { return asinh_step<with_fma>(x, step); }
+step_approximation asinh_step_no_fma(double x, int step) { return asinh_step<without_fma>(x, step); }
 
 [[gnu::target("fma")]] double asinh_fma(double x) { return asinh_whole<with_fma>(x); }
 double asinh_no_fma(double x) { return asinh_whole<without_fma>(x); }

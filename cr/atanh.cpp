@@ -98,11 +98,19 @@ constexpr double series_radius = 0x1.34p-70;
 constexpr double near_radius = 0x1.98p-70;
 constexpr double far_radius = 0x1.88p-70;
 
+// The second step's bounds, relative to |y| (see the Method).
+constexpr double series_bound = 1.723 * 0x1p-71;
+constexpr double near_bound = 2.810 * 0x1p-71;
+constexpr double far_bound = 1.563 * 0x1p-71;
+
 // The first step's radius, times the logarithm's hi: its bound (log_first's
 // and q's own error, relative to |y|; see the Method).
-constexpr double first_log_bound = log_first_bound + 0x1p-94;
-constexpr double first_log_radius = first_step_radius(first_log_bound, log_first_low);
-static_assert(first_log_radius < 0x1p-61);
+template <class A>
+constexpr double first_log_bound = log_first_bound<A> + 0x1p-94;
+template <class A>
+constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
+static_assert(first_log_radius<with_fma> < 0x1p-61);
+static_assert(first_log_radius<without_fma> < 0x1p-60);
 
 // |x| < 2^-960, x != 0: x or its neighbour away from zero, by the mode.
 [[gnu::noinline, gnu::cold]] double atanh_by_bits(double x)
@@ -188,7 +196,7 @@ INVHYP_CR_INLINE estimate atanh_log_first(double a)
 {
     const dd q = atanh_q<A>(a);
     const log_estimate y = log_first<A, true>(q.hi, q.lo, 0, -0.0);
-    return {0.5 * y.hi, 0.5 * y.lo, y.hi * (0.5 * first_log_radius)};
+    return {0.5 * y.hi, 0.5 * y.lo, y.hi * (0.5 * first_log_radius<A>)};
 }
 
 // The second step, for every x (the special cases again, and the series,
@@ -254,7 +262,28 @@ INVHYP_CR_INLINE double atanh_whole(double x)
     return accurate_double(inverse_hyperbolic::atanh, x);
 }
 
+// One step's approximation and its bound, for the tests.
+template <class A>
+INVHYP_CR_INLINE step_approximation atanh_step(double x, int step)
+{
+    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
+    const double a = std::bit_cast<double>(magnitude);
+    const auto with_bound = [](const approximation& y, double bound) {
+        return step_approximation{y.hi, y.mid, y.low, bound};
+    };
+    if (magnitude < logarithm_bits) return with_bound(atanh_series<A>(a), series_bound);
+    if (step == 1) {
+        const estimate y = atanh_log_first<A>(a);
+        return {y.hi, y.lo, 0.0, first_log_bound<A>};
+    }
+    return magnitude < q_from_2_bits ? with_bound(atanh_near<A>(a), near_bound)
+                                     : with_bound(atanh_far<A>(a), far_bound);
+}
+
 }  // namespace
+
+[[gnu::target("fma")]] step_approximation atanh_step_fma(double x, int step) { return atanh_step<with_fma>(x, step); }
+step_approximation atanh_step_no_fma(double x, int step) { return atanh_step<without_fma>(x, step); }
 
 [[gnu::target("fma")]] double atanh_fma(double x) { return atanh_whole<with_fma>(x); }
 double atanh_no_fma(double x) { return atanh_whole<without_fma>(x); }

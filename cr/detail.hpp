@@ -22,6 +22,18 @@ namespace invhyp::cr::detail {
 __attribute__((visibility("hidden"))) extern const bool fma_available;
 INVHYP_CR_INTERNAL bool fma_supported();
 
+// One step's approximation hi + mid + low of f(|x|) (of f(x) for acosh),
+// evaluated in round-to-nearest, and the bound its method proves for it
+// relative to |f(x)|: for the tests that measure it.  step is 1 or 2, and
+// x an argument of one of that step's evaluated paths (neither tiny nor a
+// special case).
+struct step_approximation {
+    double hi;
+    double mid;
+    double low;
+    double bound;
+};
+
 INVHYP_CR_INTERNAL double asinh_fma(double x);
 INVHYP_CR_INTERNAL double asinh_no_fma(double x);
 INVHYP_CR_INTERNAL fast_result asinh_fast_fma(double x);
@@ -30,6 +42,8 @@ INVHYP_CR_INTERNAL fast_result asinh_first_fma(double x);
 INVHYP_CR_INTERNAL fast_result asinh_first_no_fma(double x);
 INVHYP_CR_INTERNAL fast_result asinh_second_fma(double x);
 INVHYP_CR_INTERNAL fast_result asinh_second_no_fma(double x);
+INVHYP_CR_INTERNAL step_approximation asinh_step_fma(double x, int step);
+INVHYP_CR_INTERNAL step_approximation asinh_step_no_fma(double x, int step);
 
 INVHYP_CR_INTERNAL double acosh_fma(double x);
 INVHYP_CR_INTERNAL double acosh_no_fma(double x);
@@ -39,6 +53,8 @@ INVHYP_CR_INTERNAL fast_result acosh_first_fma(double x);
 INVHYP_CR_INTERNAL fast_result acosh_first_no_fma(double x);
 INVHYP_CR_INTERNAL fast_result acosh_second_fma(double x);
 INVHYP_CR_INTERNAL fast_result acosh_second_no_fma(double x);
+INVHYP_CR_INTERNAL step_approximation acosh_step_fma(double x, int step);
+INVHYP_CR_INTERNAL step_approximation acosh_step_no_fma(double x, int step);
 
 INVHYP_CR_INTERNAL double atanh_fma(double x);
 INVHYP_CR_INTERNAL double atanh_no_fma(double x);
@@ -48,5 +64,7 @@ INVHYP_CR_INTERNAL fast_result atanh_first_fma(double x);
 INVHYP_CR_INTERNAL fast_result atanh_first_no_fma(double x);
 INVHYP_CR_INTERNAL fast_result atanh_second_fma(double x);
 INVHYP_CR_INTERNAL fast_result atanh_second_no_fma(double x);
+INVHYP_CR_INTERNAL step_approximation atanh_step_fma(double x, int step);
+INVHYP_CR_INTERNAL step_approximation atanh_step_no_fma(double x, int step);
 
 }  // namespace invhyp::cr::detail

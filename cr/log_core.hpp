@@ -10,14 +10,16 @@
 //   (step 3), to a shorter series: with E ln2_hi + l_hi = big (exact),
 //   big + th = hi + top_lo exactly (Fast2Sum, as in step 3),
 //
-//     lo = -s_hi/2 + (s_hi th Q7(th) + (-s_lo/2 + (((E ln2_lo + l_lo)
-//          + top_lo) + tl (1 - th + th^2)) + extra)),
+//     lo = -th^2/2 + ((th2 th) Q7(th) + (tl (1 - th + th^2) + (((E ln2_lo
+//          + l_lo) + top_lo) + extra))),
 //
-//   th^2 = s_hi + s_lo exactly (two_sqr), Q7 = 1/3 - x/4 + x^2/5 - x^3/6
-//   + x^4/7 (coefficients rounded to nearest) by Estrin's scheme, extra a
-//   caller's term (0 or the large arguments' series, |extra| <= 2^-18),
-//   the two halvings by multiply-adds (their products are exact).  Both
-//   hi and lo are rounded to nearest.
+//   th2 = th^2 rounded, Q7 = 1/3 - x/4 + x^2/5 - x^3/6 + x^4/7
+//   (coefficients rounded to nearest) by Estrin's scheme in th and th2,
+//   extra a caller's term (0 or the large arguments' series, |extra| <=
+//   2^-18), the first term by a multiply-add of -th/2 (exact) and th:
+//   with FMA the product -th^2/2 is exact and the sum rounded once,
+//   without it the product is rounded too.  Both hi and lo are rounded to
+//   nearest.
 //
 //   Error bound, in units of V = 2^-64 relative to |y| (y = log(2^k z)),
 //   from the facts of log_core's proof: |th| <= tau = 2^-9 and |th| <=
@@ -26,8 +28,8 @@
 //   2^-10); |y| >= 2^-9.003 unless E = j = 0; |tl| <= 2^-50.67:
 //     truncation after th^7: |th|^8 / 8 / (1 - tau)          0.251
 //     rounding of 1/3 (the others' are far smaller): 2^-55 |th|^3   0.002
-//     Q7's roundings (at most 3u |Q7| with FMA, 5u without) and those
-//       of s_hi th: 7u |th|^3 / 3 + u |th|^3                  0.030
+//     Q7's roundings (at most 3u |Q7| with FMA, 5u without, th2's
+//       included) and those of th2 th: 7u |th|^3 / 3 + 2u |th|^3 / 3  0.030
 //     the tail: tl th^3 / (1 - tau) + tl^2 against 2^-9.003
 //       (for E = j = 0, |tl| <= 2^-51 and th's own size give less)  0.040
 //     the sums before the last (each u times a term below 2^-17.9 |y|,
@@ -37,8 +39,9 @@
 //       (E = j = 0) |y| >= |th| (1 - 2^-10)                   2.007
 //     the table's and ln2's representation, (|E| + 1) 2^-97, and
 //       tl's rounding 2^-102.8, against |y|                  0.001
-//   In all 2.341 V, times 1 + 2^-10 for E = j = 0: log_first_bound =
-//   2.344 V.  |lo| <= 2^-9.99 |y|, and so hi is
+//     without FMA, the product -th^2/2: u th^2 / 2, against the same  2.004
+//   In all 2.341 V with FMA and 4.345 V without, times 1 + 2^-10 for E =
+//   j = 0: log_first_bound = 2.344 V and 4.350 V.  |lo| <= 2^-9.99 |y|, and so hi is
 //   within (1 - 2^-9.98, 1 + 2^-9.98) |y|, for the caller's radius.
 //
 // Method of log_core
@@ -238,11 +241,13 @@ INVHYP_CR_INLINE log_value log_core(double zh, double zl, int k)
     return {top.hi, mid, low, big + th};
 }
 
-// log_first's bound and the size of its low part, relative to |y| (see
-// its Method), and V.
+// log_first's bound in each variant of the arithmetic and the size of its
+// low part, relative to |y| (see its Method), and V.
 inline constexpr double first_step_unit = 0x1p-64;
+template <class A>
 inline constexpr double log_first_bound =
-    (0.251 + 0.002 + 0.030 + 0.040 + 0.010 + 2.007 + 0.001) * (1 + 0x1p-10) * first_step_unit;
+    (0.251 + 0.002 + 0.030 + 0.040 + 0.010 + 2.007 + (A::fused ? 0.0 : 2.004) + 0.001) * (1 + 0x1p-10) *
+    first_step_unit;
 inline constexpr double log_first_low = 0x1.02p-10;  // 2^-9.99 < 0x1.02p-10
 
 // The first step's logarithm, hi + lo.
@@ -256,15 +261,17 @@ INVHYP_CR_INLINE log_estimate log_first(double zh, double zl, int k, double extr
 {
     const log_reduction r = log_reduce<A, with_low>(zh, zl, k);
     const double th = r.th;
-    const dd s = A::two_sqr(th);
-    const double q = A::mul_add(s.hi, A::mul_add(s.hi, log1p_c7, A::mul_add(th, log1p_c6, log1p_c5)),
+    const double th2 = th * th;
+    const double q = A::mul_add(th2, A::mul_add(th2, log1p_c7, A::mul_add(th, log1p_c6, log1p_c5)),
                                 A::mul_add(th, log1p_c4, log1p_c3));
-    const double tail = r.tl * A::mul_add(th, th, 1.0 - th);  // tl (1 - th + th^2)
     const double big = A::mul_add(r.e_total, ln2_hi, r.c->l_hi);  // exact
     const dd top = fast_two_sum(big, th);
-    const double sums = ((A::mul_add(r.e_total, ln2_lo, r.c->l_lo) + top.lo) + tail) + extra;
-    const double rest = A::mul_add(s.hi * th, q, A::mul_add(-0.5, s.lo, sums));
-    return {top.hi, A::mul_add(-0.5, s.hi, rest)};
+    const double sums = (A::mul_add(r.e_total, ln2_lo, r.c->l_lo) + top.lo) + extra;
+    // tl comes last among the small terms: it waits for the argument's low
+    // part, the end of the caller's longest chain.
+    const double small = A::mul_add(r.tl, A::mul_add(th, th, 1.0 - th), sums);  // + tl (1 - th + th^2)
+    const double rest = A::mul_add(th2 * th, q, small);
+    return {top.hi, A::mul_add(-0.5 * th, th, rest)};  // - th^2/2, exactly with FMA
 }
 
 // A first step's error radius, as a constant to multiply hi by, for a

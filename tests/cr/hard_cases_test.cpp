@@ -2,11 +2,12 @@
 // within 2^-24 ulp of a rounding boundary.  For each (and its negation, for
 // the odd functions): MPFR must find it as close as the file says; the
 // fast path, in both variants, must leave it undecided in the modes whose
-// boundary is that close (every path's error radius exceeds its proven
-// error bound by at least 0.35 2^-71 relative, more than 2^-21 ulp, so a
-// boundary within 2^-24 ulp of the exact value lies inside the interval
-// it tests); and every variant must return MPFR's correctly rounded result
-// in every mode.
+// boundary is that close, and so must its first step alone (every path's
+// error radius exceeds its proven error bound by at least 0.35 2^-71
+// relative, the first step's by 2^-62, more than 2^-21 ulp, so a boundary
+// within 2^-24 ulp of the exact value lies inside the interval it tests);
+// and every variant must return MPFR's correctly rounded result in every
+// mode.
 #include <invhyp/cr.hpp>
 
 #include "cr/detail.hpp"
@@ -69,7 +70,8 @@ const std::vector<hard_case>& hard_cases()
 struct variant {
     const char* name;
     double (*whole)(double);
-    detail::fast_result (*fast)(double);
+    detail::fast_result (*fast)(double);   // both steps
+    detail::fast_result (*first)(double);  // the first step alone
     bool needs_fma;
 };
 
@@ -78,16 +80,16 @@ std::vector<variant> variants_of(function f)
     std::vector<variant> all;
     switch (f) {
     case function::asinh:
-        all = {{"asinh_fma", detail::asinh_fma, detail::asinh_fast_fma, true},
-               {"asinh_no_fma", detail::asinh_no_fma, detail::asinh_fast_no_fma, false}};
+        all = {{"asinh_fma", detail::asinh_fma, detail::asinh_fast_fma, detail::asinh_first_fma, true},
+               {"asinh_no_fma", detail::asinh_no_fma, detail::asinh_fast_no_fma, detail::asinh_first_no_fma, false}};
         break;
     case function::acosh:
-        all = {{"acosh_fma", detail::acosh_fma, detail::acosh_fast_fma, true},
-               {"acosh_no_fma", detail::acosh_no_fma, detail::acosh_fast_no_fma, false}};
+        all = {{"acosh_fma", detail::acosh_fma, detail::acosh_fast_fma, detail::acosh_first_fma, true},
+               {"acosh_no_fma", detail::acosh_no_fma, detail::acosh_fast_no_fma, detail::acosh_first_no_fma, false}};
         break;
     case function::atanh:
-        all = {{"atanh_fma", detail::atanh_fma, detail::atanh_fast_fma, true},
-               {"atanh_no_fma", detail::atanh_no_fma, detail::atanh_fast_no_fma, false}};
+        all = {{"atanh_fma", detail::atanh_fma, detail::atanh_fast_fma, detail::atanh_first_fma, true},
+               {"atanh_no_fma", detail::atanh_no_fma, detail::atanh_fast_no_fma, detail::atanh_first_no_fma, false}};
         break;
     }
     std::vector<variant> usable;
@@ -131,11 +133,14 @@ TEST(HardCases, TakeTheAccuratePathAndRoundCorrectlyInEveryMode)
                 const bool near_boundary = c.midpoint == (check::fe_modes[m] == FE_TONEAREST);
                 std::fesetround(check::fe_modes[m]);
                 const detail::fast_result fast = v.fast(c.x);
+                const detail::fast_result first = v.first(c.x);
                 const double whole = v.whole(c.x);
                 std::fesetround(FE_TONEAREST);
                 if (near_boundary) {
                     EXPECT_FALSE(fast.decided) << v.name << " " << check::mode_names[m] << ": the fast path decided "
                                                << hex(fast.value);
+                    EXPECT_FALSE(first.decided) << v.name << " " << check::mode_names[m]
+                                                << ": the first step decided " << hex(first.value);
                 }
                 EXPECT_TRUE(invhyp::testkit::same_bits(whole, want.value[m]))
                     << v.name << " " << check::mode_names[m] << ": got " << hex(whole) << ", want " << hex(want.value[m]);
