@@ -19,12 +19,32 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/invhypConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/invhypConfig.cmake ${PROJECT_BINARY_DIR}/invhypConfigVersion.cmake
         DESTINATION ${invhyp_cmake_dir} COMPONENT library)
 
-# The .pc files find the prefix from where they are installed, so that
-# `cmake --install build --prefix P` gives working files for any P.
-file(RELATIVE_PATH pc_to_prefix /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+# pkg-config: invhyp-ieee, invhyp-saturating and invhyp-cr.  Each file is
+# filled in at configure time but for its prefix, which is written when it
+# is installed, so that `cmake --install build --prefix P` gives plain paths
+# (-IP/include) for any P.
+function(invhyp_install_pkgconfig name template)
+  configure_file(${template} ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc.in @ONLY)
+  install(CODE "
+    set(pc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/${name}.pc\")
+    file(READ \"${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc.in\" text)
+    string(REPLACE \"%PREFIX%\" \"\${CMAKE_INSTALL_PREFIX}\" text \"\${text}\")
+    message(STATUS \"Installing: \${pc}\")
+    file(WRITE \"\${pc}\" \"\${text}\")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc}\")"
+    COMPONENT library)
+endfunction()
 foreach(profile ieee saturating)
   string(TOUPPER ${profile} PROFILE)
-  configure_file(cmake/invhyp.pc.in ${PROJECT_BINARY_DIR}/invhyp-${profile}.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/invhyp-${profile}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-          COMPONENT library)
+  invhyp_install_pkgconfig(invhyp-${profile} cmake/invhyp.pc.in)
 endforeach()
+invhyp_install_pkgconfig(invhyp-cr cmake/invhyp-cr.pc.in)
+
+# Installed programs find the installed shared libraries (a shared build)
+# relative to where they are, with no environment variable.
+file(RELATIVE_PATH invhyp_bin_to_lib /root/${CMAKE_INSTALL_BINDIR} /root/${CMAKE_INSTALL_LIBDIR})
+set(invhyp_installed_programs ${INVHYP_DELIVERABLES})
+if(TARGET invhyp_accuracy)
+  list(APPEND invhyp_installed_programs invhyp_accuracy)
+endif()
+set_target_properties(${invhyp_installed_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${invhyp_bin_to_lib}")

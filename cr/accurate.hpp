@@ -6,13 +6,14 @@
 // 64 bits (the extended family's too).
 #pragma once
 
-#include "double_double.hpp"  // INVHYP_CR_INTERNAL
+#include "double_double.hpp"
+#include "function.hpp"
 
 #include <cstdint>
 
 namespace invhyp::cr::detail {
 
-enum class inverse_hyperbolic { asinh, acosh, atanh };
+using inverse_hyperbolic = cr::function;
 
 // The direction of rounding of a positive result (toward zero is down).
 enum class direction { to_nearest, up, down };
@@ -32,7 +33,7 @@ binary_value accurate_value(inverse_hyperbolic f, binary_value x, int precision,
 // fraction bits), doubling from there: for the tests, to run the steps
 // beyond the table's 1024 bits.  The significand is 0 when the first
 // step's storage cannot be had.
-INVHYP_CR_INTERNAL binary_value accurate_value_from(inverse_hyperbolic f, binary_value x, int precision, direction d,
+binary_value accurate_value_from(inverse_hyperbolic f, binary_value x, int precision, direction d,
                                                     int limbs);
 
 // log(2) for j = 0, -log(1 - 2^-j) for j = 1 to log_factor_count, summed
@@ -41,7 +42,7 @@ INVHYP_CR_INTERNAL binary_value accurate_value_from(inverse_hyperbolic f, binary
 // out[limbs - 1] the integer limb.  Returns the error count c in ulps of
 // 2^-64 (limbs - 1) (the value lies below the constant by less than c),
 // 0 when the storage cannot be had.
-INVHYP_CR_INTERNAL std::uint64_t accurate_summed_constant(int j, int limbs, std::uint64_t* out);
+std::uint64_t accurate_summed_constant(int j, int limbs, std::uint64_t* out);
 
 // f(x) for a finite double x with 2^-30 <= |x| in f's domain, correctly
 // rounded in the rounding mode MXCSR holds; asinh and atanh take either

@@ -20,7 +20,7 @@ namespace invhyp::cr::detail {
 // Hidden, so that the public functions read it directly; fma_supported()
 // gives it to the tests.
 __attribute__((visibility("hidden"))) extern const bool fma_available;
-INVHYP_CR_INTERNAL bool fma_supported();
+bool fma_supported();
 
 // One step's approximation hi + mid + low of f(|x|) (of f(x) for acosh),
 // evaluated in round-to-nearest, and the bound its method proves for it
@@ -34,37 +34,37 @@ struct step_approximation {
     double bound;
 };
 
-INVHYP_CR_INTERNAL double asinh_fma(double x);
-INVHYP_CR_INTERNAL double asinh_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result asinh_fast_fma(double x);
-INVHYP_CR_INTERNAL fast_result asinh_fast_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result asinh_first_fma(double x);
-INVHYP_CR_INTERNAL fast_result asinh_first_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result asinh_second_fma(double x);
-INVHYP_CR_INTERNAL fast_result asinh_second_no_fma(double x);
-INVHYP_CR_INTERNAL step_approximation asinh_step_fma(double x, int step);
-INVHYP_CR_INTERNAL step_approximation asinh_step_no_fma(double x, int step);
+double asinh_fma(double x);
+double asinh_no_fma(double x);
+fast_result asinh_fast_fma(double x);
+fast_result asinh_fast_no_fma(double x);
+fast_result asinh_first_fma(double x);
+fast_result asinh_first_no_fma(double x);
+fast_result asinh_second_fma(double x);
+fast_result asinh_second_no_fma(double x);
+step_approximation asinh_step_fma(double x, int step);
+step_approximation asinh_step_no_fma(double x, int step);
 
-INVHYP_CR_INTERNAL double acosh_fma(double x);
-INVHYP_CR_INTERNAL double acosh_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result acosh_fast_fma(double x);
-INVHYP_CR_INTERNAL fast_result acosh_fast_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result acosh_first_fma(double x);
-INVHYP_CR_INTERNAL fast_result acosh_first_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result acosh_second_fma(double x);
-INVHYP_CR_INTERNAL fast_result acosh_second_no_fma(double x);
-INVHYP_CR_INTERNAL step_approximation acosh_step_fma(double x, int step);
-INVHYP_CR_INTERNAL step_approximation acosh_step_no_fma(double x, int step);
+double acosh_fma(double x);
+double acosh_no_fma(double x);
+fast_result acosh_fast_fma(double x);
+fast_result acosh_fast_no_fma(double x);
+fast_result acosh_first_fma(double x);
+fast_result acosh_first_no_fma(double x);
+fast_result acosh_second_fma(double x);
+fast_result acosh_second_no_fma(double x);
+step_approximation acosh_step_fma(double x, int step);
+step_approximation acosh_step_no_fma(double x, int step);
 
-INVHYP_CR_INTERNAL double atanh_fma(double x);
-INVHYP_CR_INTERNAL double atanh_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result atanh_fast_fma(double x);
-INVHYP_CR_INTERNAL fast_result atanh_fast_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result atanh_first_fma(double x);
-INVHYP_CR_INTERNAL fast_result atanh_first_no_fma(double x);
-INVHYP_CR_INTERNAL fast_result atanh_second_fma(double x);
-INVHYP_CR_INTERNAL fast_result atanh_second_no_fma(double x);
-INVHYP_CR_INTERNAL step_approximation atanh_step_fma(double x, int step);
-INVHYP_CR_INTERNAL step_approximation atanh_step_no_fma(double x, int step);
+double atanh_fma(double x);
+double atanh_no_fma(double x);
+fast_result atanh_fast_fma(double x);
+fast_result atanh_fast_no_fma(double x);
+fast_result atanh_first_fma(double x);
+fast_result atanh_first_no_fma(double x);
+fast_result atanh_second_fma(double x);
+fast_result atanh_second_no_fma(double x);
+step_approximation atanh_step_fma(double x, int step);
+step_approximation atanh_step_no_fma(double x, int step);
 
 }  // namespace invhyp::cr::detail

@@ -10,22 +10,22 @@
 
 namespace invhyp::cr::detail {
 
-INVHYP_CR_INTERNAL long double asinhl_fma(long double x);
-INVHYP_CR_INTERNAL long double asinhl_no_fma(long double x);
-INVHYP_CR_INTERNAL extended_result asinhl_fast_fma(long double x);
-INVHYP_CR_INTERNAL extended_result asinhl_fast_no_fma(long double x);
+long double asinhl_fma(long double x);
+long double asinhl_no_fma(long double x);
+extended_result asinhl_fast_fma(long double x);
+extended_result asinhl_fast_no_fma(long double x);
 
-INVHYP_CR_INTERNAL long double acoshl_fma(long double x);
-INVHYP_CR_INTERNAL long double acoshl_no_fma(long double x);
-INVHYP_CR_INTERNAL extended_result acoshl_fast_fma(long double x);
-INVHYP_CR_INTERNAL extended_result acoshl_fast_no_fma(long double x);
+long double acoshl_fma(long double x);
+long double acoshl_no_fma(long double x);
+extended_result acoshl_fast_fma(long double x);
+extended_result acoshl_fast_no_fma(long double x);
 
-INVHYP_CR_INTERNAL long double atanhl_fma(long double x);
-INVHYP_CR_INTERNAL long double atanhl_no_fma(long double x);
-INVHYP_CR_INTERNAL extended_result atanhl_fast_fma(long double x);
-INVHYP_CR_INTERNAL extended_result atanhl_fast_no_fma(long double x);
+long double atanhl_fma(long double x);
+long double atanhl_no_fma(long double x);
+extended_result atanhl_fast_fma(long double x);
+extended_result atanhl_fast_no_fma(long double x);
 
 // The accurate path alone, for the tests of the hard cases.
-INVHYP_CR_INTERNAL long double accurate_extended_entry(inverse_hyperbolic f, long double x);
+long double accurate_extended_entry(inverse_hyperbolic f, long double x);
 
 }  // namespace invhyp::cr::detail

@@ -22,10 +22,6 @@
 
 #define INVHYP_CR_INLINE [[gnu::always_inline]] inline
 
-// Internal symbols the tests and benchmarks use: visible from a shared
-// build of the library too (everything else there is hidden).
-#define INVHYP_CR_INTERNAL __attribute__((visibility("default")))
-
 namespace invhyp::cr::detail {
 
 struct dd {

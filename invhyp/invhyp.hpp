@@ -43,6 +43,10 @@
 #error "invhyp: both INVHYP_PROFILE_IEEE and INVHYP_PROFILE_SATURATING are defined (linking both invhyp::ieee and invhyp::saturating does that); a program is built for one profile"
 #endif
 
+// The nine functions are what a shared build of the library exports;
+// everything else in it is hidden.
+#define INVHYP_API __attribute__((visibility("default")))
+
 namespace invhyp {
 
 #if defined(INVHYP_PROFILE_IEEE)
@@ -58,28 +62,28 @@ inline constexpr profile_kind profile = profile_kind::saturating;
 using double_result = profile_traits<profile>::double_result;
 
 // ln(|x| + sqrt(x*x + 1)), negated for x < 0.  Every x is in the domain.
-double_result arcsinh(double x);
+INVHYP_API double_result arcsinh(double x);
 // ln(x + sqrt(x*x - 1)) for x >= 1; below 1 (and for -inf), log(-1.0) as
 // the profile's logarithm answers it, which writes its domain-error line.
-double_result arccosh(double x);
+INVHYP_API double_result arccosh(double x);
 // ln((1 + x) / (1 - x)) * 0.5 for |x| <= 1; otherwise (NaN too) writes
 // " arctanh?!" to standard output, then returns log(-1.0), not halved.
-double_result arctanh(double x);
+INVHYP_API double_result arctanh(double x);
 
 // The same formulas with every intermediate extended.
-long double arcsinhl(long double x);
+INVHYP_API long double arcsinhl(long double x);
 // For x < 1: -logl(-1), the negated answer of the profile's logarithm,
 // which writes its domain-error line.
-long double arccoshl(long double x);
+INVHYP_API long double arccoshl(long double x);
 // For |x| > 1 and NaN: -logl(-1), likewise; nothing of its own is written.
-long double arctanhl(long double x);
+INVHYP_API long double arctanhl(long double x);
 
 // (expl(x) - expl(-x)) * 0.5, no other path; cancels near 0.
-long double sinhl_exp(long double x);
+INVHYP_API long double sinhl_exp(long double x);
 // (expl(-x) + expl(x)) * 0.5.
-long double coshl_exp(long double x);
+INVHYP_API long double coshl_exp(long double x);
 // (expl(x) - expl(-x)) / (expl(x) + expl(-x)); NaN where both overflow to inf.
-long double tanhl_exp(long double x);
+INVHYP_API long double tanhl_exp(long double x);
 
 }  // inline namespace of the profile
 }  // namespace invhyp

@@ -32,6 +32,10 @@
 #include <cfloat>
 #include <cmath>
 
+// The profiles' libraries call the two functions below; a shared build of
+// this library exports them alone.
+#define INVHYP_PLATFORM_API __attribute__((visibility("default")))
+
 namespace invhyp::platform {
 
 // What a logarithm answers for an argument that is not positive.
@@ -43,7 +47,7 @@ struct not_positive_answer {
 };
 
 // x <= 0 or NaN: the answer, its line on the error stream, and errno.
-long double log_not_positive(long double x, const not_positive_answer& answer);
+INVHYP_PLATFORM_API long double log_not_positive(long double x, const not_positive_answer& answer);
 
 template <profile_kind>
 struct math;
@@ -90,7 +94,7 @@ struct math<profile_kind::saturating> {
     }
 
 private:
-    static long double overflow();  // LDBL_MAX, errno = ERANGE
+    INVHYP_PLATFORM_API static long double overflow();  // LDBL_MAX, errno = ERANGE
 };
 
 }  // namespace invhyp::platform

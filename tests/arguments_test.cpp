@@ -2,7 +2,7 @@
 // exactly or to a stated relative offset, and the mirror symmetry of the
 // blocks, to the bit.
 #include "sweep/test_arguments.hpp"
-#include "tests/bits.hpp"
+#include "tools/bits.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // from the library.
 #include "invhyp/invhyp.hpp"
 #include "invhyp/profile_functions.hpp"
-#include "tests/bits.hpp"
+#include "tools/bits.hpp"
 #include "tests/capture.hpp"
 
 #include <gtest/gtest.h>

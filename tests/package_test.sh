@@ -3,8 +3,9 @@
 # project with find_package(invhyp) links each profile and gets that
 # profile's answers; pkg-config gives the same; a program compiled for one
 # profile does not link against the other, and one linking both does not
-# compile.  Then the same with the libraries built shared: the consumer
-# loads them by their soname.
+# compile.  The package is the build's own, static or shared: for a shared
+# one, the libraries' sonames and exported symbols are checked too.  The
+# installed programs run from the installed tree as they do from the build.
 #
 #   package_test.sh BUILD_DIR SOURCE_DIR [FLAGS]
 set -euo pipefail
@@ -73,23 +74,64 @@ use_package() {
   fi
 }
 
-# The build's own (static) libraries.
-cmake --install "$build" --prefix "$work/static" --component library >/dev/null
-[ -e "$work/static/lib/libinvhyp_ieee.a" ] || fail "no static library installed"
-if find "$work/static" -name '*console*' | grep -q .; then fail "the package contains the console layer"; fi
-use_package "$work/static" "$work/static-use"
+# The package as this build makes it (static libraries, or shared ones with
+# BUILD_SHARED_LIBS=ON), the programs included.
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+if find "$work/prefix" -name '*console*' | grep -q .; then fail "the package contains the console layer"; fi
+use_package "$work/prefix" "$work/use"
 
-# The libraries shared, built from the same sources.
-cmake -S "$source" -B "$work/shared-build" -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
-cmake --build "$work/shared-build" --target invhyp_ieee invhyp_saturating invhyp_cr --parallel 4 >/dev/null
-cmake --install "$work/shared-build" --prefix "$work/shared" --component library >/dev/null
-for lib in ieee saturating platform cr; do
-  soname=$(readelf -d "$work/shared/lib/libinvhyp_$lib.so" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
-  [ "$soname" = "libinvhyp_$lib.so.0" ] || fail "libinvhyp_$lib.so has soname '$soname'"
-  [ -e "$work/shared/lib/libinvhyp_$lib.so.0.1.0" ] || fail "libinvhyp_$lib.so.0.1.0 is not installed"
+# find_package with a version and components: the known ones are found, an
+# unknown one and a later version are refused, saying why.
+version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$work/prefix/lib/cmake/invhyp/invhypConfigVersion.cmake")
+[ -n "$version" ] || fail "no version in the package's version file"
+find_with() {  # the arguments of find_package after the name; the log in $work/find.log
+  mkdir -p "$work/find"
+  printf 'cmake_minimum_required(VERSION 3.25)\nproject(find LANGUAGES NONE)\nfind_package(invhyp %s REQUIRED)\n' "$*" \
+    >"$work/find/CMakeLists.txt"
+  rm -rf "$work/find/build"
+  cmake -S "$work/find" -B "$work/find/build" -DCMAKE_PREFIX_PATH="$work/prefix" >"$work/find.log" 2>&1
+}
+find_with "$version EXACT COMPONENTS cr ieee saturating" || { cat "$work/find.log" >&2; fail "find_package with components"; }
+if find_with "$version COMPONENTS cr fortran"; then fail "an unknown component was found"; fi
+grep -q 'invhyp has no component "fortran"' "$work/find.log" || { cat "$work/find.log" >&2; fail "unknown component"; }
+major=${version%%.*}
+if find_with "$((major + 1)).0"; then fail "version $((major + 1)).0 was accepted from $version"; fi
+
+# pkg-config's flags name the prefix plainly.
+for name in invhyp-ieee invhyp-saturating invhyp-cr; do
+  cflags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags "$name")
+  case " $cflags " in *" -I$work/prefix/include "*) ;; *) fail "$name: --cflags gives '$cflags'" ;; esac
+  [ "$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --modversion "$name")" = "$version" ] \
+    || fail "$name: not version $version"
 done
-use_package "$work/shared" "$work/shared-use"
-readelf -d "$work/shared-use/consumer/uses_ieee" | grep -q 'NEEDED.*libinvhyp_ieee.so.0' \
-  || fail "the consumer is not linked to the shared library"
+
+# The installed programs run from the installed tree with no environment
+# variable, and print what the build's programs print.
+program=$(head -n 1 "$build/deliverables.txt" | cut -d' ' -f1)
+env -u LD_LIBRARY_PATH "$work/prefix/bin/$program" 2>&1 | cmp -s - <("$build/bin/$program" 2>&1) \
+  || fail "the installed $program does not run as the built one"
+
+# A shared build: each library has its soname and exports its interface
+# alone (the nine functions of invhyp.hpp, the C functions of cr.h, what the
+# profiles call of the platform layer).
+if [ -e "$work/prefix/lib/libinvhyp_ieee.so" ]; then
+  for lib in ieee saturating platform cr; do
+    soname=$(readelf -d "$work/prefix/lib/libinvhyp_$lib.so" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
+    [ "$soname" = "libinvhyp_$lib.so.$major" ] || fail "libinvhyp_$lib.so has soname '$soname'"
+    [ -e "$work/prefix/lib/libinvhyp_$lib.so.$version" ] || fail "libinvhyp_$lib.so.$version is not installed"
+  done
+  readelf -d "$work/use/consumer/uses_ieee" | grep -q "NEEDED.*libinvhyp_ieee.so.$major" \
+    || fail "the consumer is not linked to the shared library"
+  exports() { nm -D --defined-only "$work/prefix/lib/libinvhyp_$1.so" | awk '{print $3}' | c++filt | sort; }
+  for profile in ieee saturating; do
+    want=$(sed -n 's/^INVHYP_API [a-z_ ]* \([a-z_]*\)(\(.*\) x);$/invhyp::'"$profile"'::\1(\2)/p' \
+             "$work/prefix/include/invhyp/invhyp.hpp" | sort)
+    [ "$(echo "$want" | wc -l)" = 9 ] || fail "could not read the nine declarations of invhyp.hpp"
+    [ "$(exports "$profile")" = "$want" ] || fail "libinvhyp_$profile.so exports: $(exports "$profile")"
+  done
+  want=$(grep -o 'invhyp_cr_[a-z0-9_]*(' "$work/prefix/include/invhyp/cr.h" | tr -d '(' | sort -u)
+  [ "$(exports cr)" = "$want" ] || fail "libinvhyp_cr.so exports: $(exports cr)"
+  want=$'invhyp::platform::log_not_positive(long double, invhyp::platform::not_positive_answer const&)\ninvhyp::platform::math<(invhyp::profile_kind)1>::overflow()'
+  [ "$(exports platform)" = "$want" ] || fail "libinvhyp_platform.so exports: $(exports platform)"
+fi
 echo "ok"

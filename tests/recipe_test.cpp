@@ -2,7 +2,7 @@
 // agrees to the bit with the MPFR model of its recipe on a few thousand
 // arguments over its domain.
 #include "invhyp/invhyp.hpp"
-#include "tests/bits.hpp"
+#include "tools/bits.hpp"
 #include "tests/mpfr_model.hpp"
 
 #include <gtest/gtest.h>

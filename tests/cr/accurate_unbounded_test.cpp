@@ -141,11 +141,6 @@ binary_value mpfr_rounded(inverse_hyperbolic f, binary_value x, int precision, d
     return r;
 }
 
-const char* name(inverse_hyperbolic f)
-{
-    return f == inverse_hyperbolic::asinh ? "asinh" : f == inverse_hyperbolic::acosh ? "acosh" : "atanh";
-}
-
 // |x| as significand and exponent (x normal).
 binary_value binary_of(long double x)
 {
@@ -190,7 +185,7 @@ TEST(AccurateBeyondTable, RandomArgumentsMatchMpfr)
                      {inverse_hyperbolic::atanh, function::atanh}};
     for (const start& s : starts) {
         for (const auto& fn : functions) {
-            invhyp::cr_check::extended_argument_source arguments(fn.source, 2024 + static_cast<int>(fn.f));
+            invhyp::cr_check::argument_source<long double> arguments(fn.source, 2024 + static_cast<int>(fn.f));
             for (int checked = 0; checked < s.samples;) {
                 const long double x = arguments.next();
                 const long double a = std::fabs(x);

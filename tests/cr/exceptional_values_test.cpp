@@ -1,16 +1,17 @@
-// The special values of C's Annex F, and the edges of the domains and of
-// the methods' ranges, in every rounding mode and every variant.
+// The special values of C's Annex F, the invalid encodings of the 80-bit
+// format, and the edges of the domains and of the methods' ranges, for
+// every member in every rounding mode and every variant, through the
+// harness (tests/cr/harness.hpp).
 //
-// The special values' results, flags and errno come from Annex F (and the
-// issue's choices where it leaves room: a NaN of either sign); the edge
-// arguments' results and underflow flags come from MPFR.  errno holds a
-// sentinel before each call and must keep it unless the call is a domain
-// or pole error.
-#include <invhyp/cr.hpp>
-
-#include "cr/detail.hpp"
-#include "tests/bits.hpp"
-#include "tools/cr_check/reference.hpp"
+// The special values' results, exceptions and errno come from Annex F (a
+// NaN result is quiet, of either sign; a quiet NaN argument of the 80-bit
+// format comes back unchanged;
+// the invalid encodings, pseudo-NaN, pseudo-infinity and unnormals, give a
+// quiet NaN and FE_INVALID without errno, as a signalling NaN does); the
+// edge arguments' results and underflow flags come from MPFR, and they
+// must raise nothing else and leave errno alone.
+#include "tests/cr/harness.hpp"
+#include "tools/cr_check/reference_extended.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,169 +19,157 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
-using invhyp::cr_check::function;
+using invhyp::cr::function;
 namespace check = invhyp::cr_check;
+using namespace invhyp::testkit;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double qnan = std::numeric_limits<double>::quiet_NaN();
-const double snan = std::numeric_limits<double>::signaling_NaN();
-constexpr int sentinel = 12345;
-constexpr int relevant_flags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
-
-struct variant {
-    const char* name;
-    double (*call)(double);
-    bool needs_fma;
-};
-
-std::vector<variant> variants_of(function f)
-{
-    namespace detail = invhyp::cr::detail;
-    std::vector<variant> all;
-    switch (f) {
-    case function::asinh:
-        all = {{"asinh", invhyp::cr::asinh, false},
-               {"asinh_fma", detail::asinh_fma, true},
-               {"asinh_no_fma", detail::asinh_no_fma, false}};
-        break;
-    case function::acosh:
-        all = {{"acosh", invhyp::cr::acosh, false},
-               {"acosh_fma", detail::acosh_fma, true},
-               {"acosh_no_fma", detail::acosh_no_fma, false}};
-        break;
-    case function::atanh:
-        all = {{"atanh", invhyp::cr::atanh, false},
-               {"atanh_fma", detail::atanh_fma, true},
-               {"atanh_no_fma", detail::atanh_no_fma, false}};
-        break;
-    }
-    std::vector<variant> usable;
-    for (const variant& v : all)
-        if (!v.needs_fma || detail::fma_supported()) usable.push_back(v);
-    return usable;
-}
-
-struct outcome {
-    double value;
-    int flags;  // of relevant_flags
-    int errno_value;
-    int mode_after;
-};
-
-outcome call_in_mode(const variant& v, double x, int mode)
-{
-    errno = sentinel;
-    std::fesetround(mode);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    const double r = v.call(x);
-    const int flags = std::fetestexcept(relevant_flags);
-    const int mode_after = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    return {r, flags, errno, mode_after};
-}
-
-std::string hex(double x) { return invhyp::testkit::hex(static_cast<long double>(x)); }
-
-// Annex F.  A NaN result is checked with isnan (its sign is not part of
-// the contract); every other result to the bit, the same in every mode.
+// A special value: for value_kind::bits the exact result in every mode.
+template <class T>
 struct special_case {
+    const char* what;
     function f;
-    double x;
-    double result;
+    T x;
+    value_kind kind;
+    T result;
     int flags;
-    int errno_value;  // sentinel: untouched
+    int errno_value;
 };
 
-void PrintTo(const special_case& c, std::ostream* out) { *out << check::name(c.f) << "(" << hex(c.x) << ")"; }
-
-class SpecialValues : public testing::TestWithParam<special_case> {};
-
-TEST_P(SpecialValues, ResultFlagsAndErrnoAsAnnexFInEveryMode)
-{
-    const special_case& c = GetParam();
-    for (const variant& v : variants_of(c.f)) {
-        for (int m = 0; m < 4; ++m) {
-            SCOPED_TRACE(std::string(v.name) + ", " + check::mode_names[m]);
-            const outcome o = call_in_mode(v, c.x, check::fe_modes[m]);
-            if (std::isnan(c.result))
-                EXPECT_TRUE(std::isnan(o.value)) << hex(o.value);
-            else
-                EXPECT_TRUE(invhyp::testkit::same_bits(o.value, c.result)) << hex(o.value) << " != " << hex(c.result);
-            EXPECT_EQ(o.flags, c.flags);
-            EXPECT_EQ(o.errno_value, c.errno_value);
-            EXPECT_EQ(o.mode_after, check::fe_modes[m]);
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cr, SpecialValues,
-    testing::Values(
-        // asinh: no domain or range error.
-        special_case{function::asinh, 0.0, 0.0, 0, sentinel}, special_case{function::asinh, -0.0, -0.0, 0, sentinel},
-        special_case{function::asinh, inf, inf, 0, sentinel}, special_case{function::asinh, -inf, -inf, 0, sentinel},
-        special_case{function::asinh, qnan, qnan, 0, sentinel}, special_case{function::asinh, -qnan, qnan, 0, sentinel},
-        special_case{function::asinh, snan, qnan, FE_INVALID, sentinel},
-        // acosh: 1 is exact; below 1 a domain error.
-        special_case{function::acosh, 1.0, 0.0, 0, sentinel}, special_case{function::acosh, inf, inf, 0, sentinel},
-        special_case{function::acosh, 0x1.fffffffffffffp-1, qnan, FE_INVALID, EDOM},
-        special_case{function::acosh, 0.5, qnan, FE_INVALID, EDOM}, special_case{function::acosh, 0.0, qnan, FE_INVALID, EDOM},
-        special_case{function::acosh, -0.0, qnan, FE_INVALID, EDOM}, special_case{function::acosh, -1.0, qnan, FE_INVALID, EDOM},
-        special_case{function::acosh, -DBL_MAX, qnan, FE_INVALID, EDOM},
-        special_case{function::acosh, -inf, qnan, FE_INVALID, EDOM},
-        special_case{function::acosh, 0x1p-1074, qnan, FE_INVALID, EDOM},
-        special_case{function::acosh, qnan, qnan, 0, sentinel}, special_case{function::acosh, -qnan, qnan, 0, sentinel},
-        special_case{function::acosh, snan, qnan, FE_INVALID, sentinel},
-        // atanh: a pole at +-1, a domain error beyond.
-        special_case{function::atanh, 0.0, 0.0, 0, sentinel}, special_case{function::atanh, -0.0, -0.0, 0, sentinel},
-        special_case{function::atanh, 1.0, inf, FE_DIVBYZERO, ERANGE},
-        special_case{function::atanh, -1.0, -inf, FE_DIVBYZERO, ERANGE},
-        special_case{function::atanh, 0x1.0000000000001p+0, qnan, FE_INVALID, EDOM},
-        special_case{function::atanh, -0x1.0000000000001p+0, qnan, FE_INVALID, EDOM},
-        special_case{function::atanh, 2.0, qnan, FE_INVALID, EDOM}, special_case{function::atanh, -DBL_MAX, qnan, FE_INVALID, EDOM},
-        special_case{function::atanh, inf, qnan, FE_INVALID, EDOM}, special_case{function::atanh, -inf, qnan, FE_INVALID, EDOM},
-        special_case{function::atanh, qnan, qnan, 0, sentinel}, special_case{function::atanh, -qnan, qnan, 0, sentinel},
-        special_case{function::atanh, snan, qnan, FE_INVALID, sentinel}));
-
-// The edges: the results and the underflow flag from MPFR; no other flag,
-// errno untouched.
+// The arguments whose results come from MPFR: the edges, and the 80-bit
+// format's pseudo-denormal, which stands for the value of its canonical
+// encoding `value`.
+template <class T>
 struct edge_case {
     function f;
-    double x;
+    T x;
+    T value;
 };
 
-void PrintTo(const edge_case& c, std::ostream* out) { *out << check::name(c.f) << "(" << hex(c.x) << ")"; }
+constexpr int untouched = errno_sentinel;
 
-class EdgeArguments : public testing::TestWithParam<edge_case> {};
-
-TEST_P(EdgeArguments, MatchMpfrWithItsUnderflowInEveryMode)
+std::vector<special_case<double>> double_specials()
 {
-    const edge_case& c = GetParam();
-    const check::rounded want = check::correctly_rounded(c.f, c.x);
-    for (const variant& v : variants_of(c.f)) {
-        for (int m = 0; m < 4; ++m) {
-            SCOPED_TRACE(std::string(v.name) + ", " + check::mode_names[m]);
-            const outcome o = call_in_mode(v, c.x, check::fe_modes[m]);
-            EXPECT_TRUE(invhyp::testkit::same_bits(o.value, want.value[m])) << hex(o.value) << " != " << hex(want.value[m]);
-            EXPECT_EQ(o.flags, want.underflow[m] ? FE_UNDERFLOW : 0);
-            EXPECT_EQ(o.errno_value, sentinel);
-            EXPECT_EQ(o.mode_after, check::fe_modes[m]);
-        }
-    }
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double qnan = std::numeric_limits<double>::quiet_NaN();
+    const double snan = std::numeric_limits<double>::signaling_NaN();
+    using k = value_kind;
+    return {
+        // asinh: no domain or range error.
+        {"+0", function::asinh, 0.0, k::bits, 0.0, 0, untouched},
+        {"-0", function::asinh, -0.0, k::bits, -0.0, 0, untouched},
+        {"+inf", function::asinh, inf, k::bits, inf, 0, untouched},
+        {"-inf", function::asinh, -inf, k::bits, -inf, 0, untouched},
+        {"qNaN", function::asinh, qnan, k::quiet_nan, 0, 0, untouched},
+        {"-qNaN", function::asinh, -qnan, k::quiet_nan, 0, 0, untouched},
+        {"sNaN", function::asinh, snan, k::quiet_nan, 0, FE_INVALID, untouched},
+        // acosh: 1 is exact; below 1 a domain error.
+        {"1", function::acosh, 1.0, k::bits, 0.0, 0, untouched},
+        {"+inf", function::acosh, inf, k::bits, inf, 0, untouched},
+        {"1 - 2^-53", function::acosh, 0x1.fffffffffffffp-1, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"0.5", function::acosh, 0.5, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"+0", function::acosh, 0.0, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-0", function::acosh, -0.0, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-1", function::acosh, -1.0, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-DBL_MAX", function::acosh, -DBL_MAX, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-inf", function::acosh, -inf, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"least subnormal", function::acosh, 0x1p-1074, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"qNaN", function::acosh, qnan, k::quiet_nan, 0, 0, untouched},
+        {"-qNaN", function::acosh, -qnan, k::quiet_nan, 0, 0, untouched},
+        {"sNaN", function::acosh, snan, k::quiet_nan, 0, FE_INVALID, untouched},
+        // atanh: a pole at +-1, a domain error beyond.
+        {"+0", function::atanh, 0.0, k::bits, 0.0, 0, untouched},
+        {"-0", function::atanh, -0.0, k::bits, -0.0, 0, untouched},
+        {"+1", function::atanh, 1.0, k::bits, inf, FE_DIVBYZERO, ERANGE},
+        {"-1", function::atanh, -1.0, k::bits, -inf, FE_DIVBYZERO, ERANGE},
+        {"1 + 2^-52", function::atanh, 0x1.0000000000001p+0, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-1 - 2^-52", function::atanh, -0x1.0000000000001p+0, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"2", function::atanh, 2.0, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-DBL_MAX", function::atanh, -DBL_MAX, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"+inf", function::atanh, inf, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-inf", function::atanh, -inf, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"qNaN", function::atanh, qnan, k::quiet_nan, 0, 0, untouched},
+        {"-qNaN", function::atanh, -qnan, k::quiet_nan, 0, 0, untouched},
+        {"sNaN", function::atanh, snan, k::quiet_nan, 0, FE_INVALID, untouched},
+    };
 }
 
-std::vector<edge_case> edge_cases()
+long double encode(std::uint64_t significand, int biased, bool negative = false)
 {
-    std::vector<edge_case> cases;
+    long double x = 0.0L;
+    const auto top = static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0));
+    std::memcpy(&x, &significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &top, 2);
+    return x;
+}
+
+constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
+
+std::vector<special_case<long double>> extended_specials()
+{
+    constexpr long double inf = __builtin_infl();
+    const long double quiet_nan = encode(top_bit | (std::uint64_t{1} << 62) | 0x1234, 0x7fff);
+    const long double signalling_nan = encode(top_bit | 0x1234, 0x7fff);
+    const long double pseudo_nan = encode(0x1234, 0x7fff);
+    const long double pseudo_infinity = encode(0, 0x7fff);
+    const long double unnormal = encode(0x4000000000000000, 0x3fff);  // 0.5 without its integer bit
+    const long double negative_unnormal = encode(0x4000000000000000, 0x3fff, true);
+    using k = value_kind;
+    return {
+        {"+0", function::asinh, 0.0L, k::bits, 0.0L, 0, untouched},
+        {"-0", function::asinh, -0.0L, k::bits, -0.0L, 0, untouched},
+        {"+inf", function::asinh, inf, k::bits, inf, 0, untouched},
+        {"-inf", function::asinh, -inf, k::bits, -inf, 0, untouched},
+        {"qNaN", function::asinh, quiet_nan, k::same_nan, 0, 0, untouched},
+        {"sNaN", function::asinh, signalling_nan, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"pseudo-NaN", function::asinh, pseudo_nan, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"pseudo-infinity", function::asinh, pseudo_infinity, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"unnormal", function::asinh, unnormal, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"1", function::acosh, 1.0L, k::bits, 0.0L, 0, untouched},
+        {"+inf", function::acosh, inf, k::bits, inf, 0, untouched},
+        {"-inf", function::acosh, -inf, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"+0", function::acosh, 0.0L, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-0", function::acosh, -0.0L, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"1 - 2^-64", function::acosh, 1.0L - 0x1p-64L, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-1", function::acosh, -1.0L, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-2", function::acosh, -2.0L, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"least subnormal", function::acosh, 0x1p-16445L, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"qNaN", function::acosh, quiet_nan, k::same_nan, 0, 0, untouched},
+        {"sNaN", function::acosh, signalling_nan, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"pseudo-NaN", function::acosh, pseudo_nan, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"pseudo-infinity", function::acosh, pseudo_infinity, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"negative unnormal", function::acosh, negative_unnormal, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"+0", function::atanh, 0.0L, k::bits, 0.0L, 0, untouched},
+        {"-0", function::atanh, -0.0L, k::bits, -0.0L, 0, untouched},
+        {"+1", function::atanh, 1.0L, k::bits, inf, FE_DIVBYZERO, ERANGE},
+        {"-1", function::atanh, -1.0L, k::bits, -inf, FE_DIVBYZERO, ERANGE},
+        {"1 + 2^-63", function::atanh, 1.0L + 0x1p-63L, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-2", function::atanh, -2.0L, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"+inf", function::atanh, inf, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-inf", function::atanh, -inf, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"qNaN", function::atanh, quiet_nan, k::same_nan, 0, 0, untouched},
+        {"sNaN", function::atanh, signalling_nan, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"pseudo-NaN", function::atanh, pseudo_nan, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"pseudo-infinity", function::atanh, pseudo_infinity, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"unnormal", function::atanh, unnormal, k::quiet_nan, 0, FE_INVALID, untouched},
+    };
+}
+
+std::vector<edge_case<double>> double_edges()
+{
+    std::vector<edge_case<double>> cases;
+    const auto add = [&](function f, double x) { cases.push_back({f, x, x}); };
     const auto both_signs = [&](function f, double x) {
-        cases.push_back({f, x});
-        cases.push_back({f, -x});
+        add(f, x);
+        add(f, -x);
     };
     // Subnormal and tiny: results below 2^-1022, at it, and the boundary
     // of the tiny paths' arithmetic (2^-960); the last double below 2^-1022
@@ -191,25 +180,17 @@ std::vector<edge_case> edge_cases()
         both_signs(function::atanh, x);
     }
     // The edges between the methods, one double either side.
-    for (const double t : {0x1p-27, 0x1p-26, 0x1p-9, 0.75, 0x1p8, 0x1p500}) {
-        both_signs(function::asinh, std::nextafter(t, 0.0));
-        both_signs(function::asinh, t);
-        both_signs(function::asinh, std::nextafter(t, inf));
-    }
-    for (const double t : {0x1p-27, 0x1p-26, 0x1p-9, 0.34, 0.5}) {
-        both_signs(function::atanh, std::nextafter(t, 0.0));
-        both_signs(function::atanh, t);
-        both_signs(function::atanh, std::nextafter(t, inf));
-    }
-    for (const double t : {1.25, 2.0, 0x1p8, 0x1p500}) {
-        cases.push_back({function::acosh, std::nextafter(t, 0.0)});
-        cases.push_back({function::acosh, t});
-        cases.push_back({function::acosh, std::nextafter(t, inf)});
-    }
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (const double t : {0x1p-27, 0x1p-26, 0x1p-9, 0.75, 0x1p8, 0x1p500})
+        for (const double x : {std::nextafter(t, 0.0), t, std::nextafter(t, inf)}) both_signs(function::asinh, x);
+    for (const double t : {0x1p-27, 0x1p-26, 0x1p-9, 0.34, 0.5})
+        for (const double x : {std::nextafter(t, 0.0), t, std::nextafter(t, inf)}) both_signs(function::atanh, x);
+    for (const double t : {1.25, 2.0, 0x1p8, 0x1p500})
+        for (const double x : {std::nextafter(t, 0.0), t, std::nextafter(t, inf)}) add(function::acosh, x);
     // Next to the ends of the domains, and the largest doubles.
-    cases.push_back({function::acosh, 0x1.0000000000001p+0});
-    cases.push_back({function::acosh, 0x1.0000000000002p+0});
-    cases.push_back({function::acosh, DBL_MAX});
+    add(function::acosh, 0x1.0000000000001p+0);
+    add(function::acosh, 0x1.0000000000002p+0);
+    add(function::acosh, DBL_MAX);
     both_signs(function::atanh, 0x1.fffffffffffffp-1);
     both_signs(function::atanh, 0x1.ffffffffffffep-1);
     both_signs(function::asinh, DBL_MAX);
@@ -217,6 +198,66 @@ std::vector<edge_case> edge_cases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cr, EdgeArguments, testing::ValuesIn(edge_cases()));
+std::vector<edge_case<long double>> extended_edges()
+{
+    // A pseudo-denormal: bit 63 set with the exponent field 0, read as
+    // (1 + ...) 2^-16382, the value of the canonical encoding beside it.
+    const long double pseudo_denormal = encode(top_bit | 0x5555, 0);
+    const long double pseudo_denormal_value = encode(top_bit | 0x5555, 1);
+    return {{function::asinh, pseudo_denormal, pseudo_denormal_value},
+            {function::atanh, pseudo_denormal, pseudo_denormal_value}};
+}
+
+template <class T>
+std::vector<special_case<T>> specials()
+{
+    if constexpr (std::is_same_v<T, double>)
+        return double_specials();
+    else
+        return extended_specials();
+}
+
+template <class T>
+std::vector<edge_case<T>> edges()
+{
+    if constexpr (std::is_same_v<T, double>)
+        return double_edges();
+    else
+        return extended_edges();
+}
+
+class SpecialValues : public testing::TestWithParam<std::string> {};
+
+TEST_P(SpecialValues, ResultExceptionsAndErrnoInEveryModeAndVariant)
+{
+    with_member(GetParam(), [](const auto& m) {
+        using T = typename std::decay_t<decltype(m)>::type;
+        for (const special_case<T>& c : specials<T>()) {
+            if (c.f != m.function) continue;
+            SCOPED_TRACE(c.what);
+            check_every_mode(m, c.x, [&](int) { return expectation<T>{c.kind, c.result, c.flags, c.errno_value}; });
+        }
+    });
+}
+
+class EdgeArguments : public testing::TestWithParam<std::string> {};
+
+TEST_P(EdgeArguments, MatchMpfrWithItsUnderflowInEveryModeAndVariant)
+{
+    with_member(GetParam(), [](const auto& m) {
+        using T = typename std::decay_t<decltype(m)>::type;
+        for (const edge_case<T>& c : edges<T>()) {
+            if (c.f != m.function) continue;
+            const check::rounded<T> want = check::correctly_rounded(c.f, c.value);
+            check_every_mode(m, c.x, [&](int k) {
+                return expectation<T>{value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0};
+            });
+        }
+    });
+}
+
+const auto by_name = [](const testing::TestParamInfo<std::string>& info) { return info.param; };
+INSTANTIATE_TEST_SUITE_P(Cr, SpecialValues, testing::ValuesIn(member_names()), by_name);
+INSTANTIATE_TEST_SUITE_P(Cr, EdgeArguments, testing::ValuesIn(member_names()), by_name);
 
 }  // namespace

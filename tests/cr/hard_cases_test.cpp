@@ -1,18 +1,26 @@
-// The hard cases (hard_cases_double.txt): arguments whose exact value lies
-// within 2^-24 ulp of a rounding boundary.  For each (and its negation, for
-// the odd functions): MPFR must find it as close as the file says; the
-// fast path, in both variants, must leave it undecided in the modes whose
-// boundary is that close, and so must its first step alone (every path's
-// error radius exceeds its proven error bound by at least 0.35 2^-71
-// relative, the first step's by 2^-62, more than 2^-21 ulp, so a boundary
-// within 2^-24 ulp of the exact value lies inside the interval it tests);
-// and every variant must return MPFR's correctly rounded result in every
-// mode.
-#include <invhyp/cr.hpp>
-
-#include "cr/detail.hpp"
-#include "tests/bits.hpp"
-#include "tools/cr_check/reference.hpp"
+// The hard cases of every member (hard_cases_double.txt,
+// hard_cases_extended.txt): arguments whose exact value lies extremely
+// close to a rounding boundary, found by the project's searches.  For each
+// (and its negation, for the odd functions): MPFR must find it as close as
+// the file says; the fast path, in both variants, must leave it undecided
+// in the modes whose boundary is that close; and every way of calling the
+// member must return MPFR's correctly rounded result in every mode, with
+// the exceptions, errno and environment of the contract.
+//
+// The double functions' first step alone must leave them undecided too.
+//
+// Why the fast path cannot decide them: every path's error radius exceeds
+// its proven error bound by more than 2^-21 ulp of the result (double: by
+// 2^-62 relative for a first step, 0.35 2^-71 for a second) or
+// the case lies within the radius (extended, where the search kept only
+// the arguments the fast path could not decide), so a boundary that close
+// lies inside the interval the rounding test tests.
+//
+// The accurate path of the extended functions alone is also checked on
+// random arguments in every mode, since the fast path leaves it so few.
+#include "tests/cr/harness.hpp"
+#include "tools/cr_check/arguments_extended.hpp"
+#include "tools/cr_check/reference_extended.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,26 +30,41 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
-using invhyp::cr_check::function;
+using invhyp::cr::function;
 namespace check = invhyp::cr_check;
 namespace detail = invhyp::cr::detail;
+using namespace invhyp::testkit;
 
+template <class T>
 struct hard_case {
-    function f;
-    double x;
-    bool midpoint;
+    T x;
+    bool midpoint;  // the boundary is a midpoint (that of rounding to nearest), else a number of the format
     double log2_distance;
     std::string line;
 };
 
-std::vector<hard_case> read_hard_cases()
+// The file of a format's hard cases, and how close to a boundary every
+// case in it lies, at most, in ulps.
+template <class T>
+const char* hard_case_file()
 {
-    std::ifstream file(INVHYP_CR_HARD_CASES);
-    std::vector<hard_case> cases;
+    return std::is_same_v<T, double> ? INVHYP_CR_HARD_CASES : INVHYP_CRL_HARD_CASES;
+}
+template <class T>
+constexpr double closest_bound = std::is_same_v<T, double> ? 0x1p-24 : 0x1p-23;
+
+// The lines of the member's file that name it, with the negated arguments
+// of the odd functions.
+template <class T>
+std::vector<hard_case<T>> read_hard_cases(const invhyp::cr::member<T>& m)
+{
+    std::ifstream file(hard_case_file<T>());
+    std::vector<hard_case<T>> cases;
     std::string line;
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -49,102 +72,110 @@ std::vector<hard_case> read_hard_cases()
         std::string name, argument, boundary;
         double log2_distance = 0;
         fields >> name >> argument >> boundary >> log2_distance;
-        hard_case c{function::asinh, std::strtod(argument.c_str(), nullptr), boundary == "midpoint", log2_distance, line};
-        if (name == "acosh") c.f = function::acosh;
-        if (name == "atanh") c.f = function::atanh;
-        cases.push_back(c);
-        if (c.f != function::acosh) {
-            c.x = -c.x;
-            cases.push_back(c);
+        if (name != m.name) continue;
+        T x;
+        if constexpr (std::is_same_v<T, double>)
+            x = std::strtod(argument.c_str(), nullptr);
+        else
+            x = std::strtold(argument.c_str(), nullptr);
+        cases.push_back({x, boundary == "midpoint", log2_distance, line});
+        if (m.function != function::acosh) cases.push_back({-x, boundary == "midpoint", log2_distance, line + " (negated)"});
+    }
+    return cases;
+}
+
+class HardCases : public testing::TestWithParam<std::string> {};
+
+TEST_P(HardCases, AreAsCloseAsTheFileSays)
+{
+    with_member(GetParam(), [](const auto& m) {
+        using T = typename std::decay_t<decltype(m)>::type;
+        const std::vector<hard_case<T>> cases = read_hard_cases(m);
+        EXPECT_GE(cases.size(), 24u) << "too few cases of " << m.name << " in " << hard_case_file<T>();
+        for (const hard_case<T>& c : cases) {
+            SCOPED_TRACE(c.line);
+            const check::closeness d = check::boundary_distance(m.function, c.x);
+            const double measured = c.midpoint ? d.to_midpoint : d.to_double;
+            EXPECT_LT(measured, closest_bound<T>);
+            EXPECT_NEAR(std::log2(measured), c.log2_distance, 0.06);
         }
-    }
-    return cases;
+    });
 }
 
-const std::vector<hard_case>& hard_cases()
+// A double member's fast path has two steps; its first step alone, in the
+// variant with FMA or without.
+detail::fast_result (*first_step(function f, bool fma))(double)
 {
-    static const std::vector<hard_case> cases = read_hard_cases();
-    return cases;
-}
-
-struct variant {
-    const char* name;
-    double (*whole)(double);
-    detail::fast_result (*fast)(double);   // both steps
-    detail::fast_result (*first)(double);  // the first step alone
-    bool needs_fma;
-};
-
-std::vector<variant> variants_of(function f)
-{
-    std::vector<variant> all;
     switch (f) {
-    case function::asinh:
-        all = {{"asinh_fma", detail::asinh_fma, detail::asinh_fast_fma, detail::asinh_first_fma, true},
-               {"asinh_no_fma", detail::asinh_no_fma, detail::asinh_fast_no_fma, detail::asinh_first_no_fma, false}};
-        break;
-    case function::acosh:
-        all = {{"acosh_fma", detail::acosh_fma, detail::acosh_fast_fma, detail::acosh_first_fma, true},
-               {"acosh_no_fma", detail::acosh_no_fma, detail::acosh_fast_no_fma, detail::acosh_first_no_fma, false}};
-        break;
-    case function::atanh:
-        all = {{"atanh_fma", detail::atanh_fma, detail::atanh_fast_fma, detail::atanh_first_fma, true},
-               {"atanh_no_fma", detail::atanh_no_fma, detail::atanh_fast_no_fma, detail::atanh_first_no_fma, false}};
-        break;
+    case function::asinh: return fma ? detail::asinh_first_fma : detail::asinh_first_no_fma;
+    case function::acosh: return fma ? detail::acosh_first_fma : detail::acosh_first_no_fma;
+    case function::atanh: return fma ? detail::atanh_first_fma : detail::atanh_first_no_fma;
     }
-    std::vector<variant> usable;
-    for (const variant& v : all)
-        if (!v.needs_fma || detail::fma_supported()) usable.push_back(v);
-    return usable;
+    return nullptr;
 }
 
-std::string hex(double x) { return invhyp::testkit::hex(static_cast<long double>(x)); }
-
-TEST(HardCases, FileHasDozensPerFunction)
+TEST_P(HardCases, DefeatTheFastPathAndRoundCorrectlyInEveryMode)
 {
-    int count[3] = {0, 0, 0};
-    for (const hard_case& c : hard_cases())
-        if (c.x > 0) ++count[static_cast<int>(c.f)];
-    EXPECT_GE(count[0], 36) << "asinh";
-    EXPECT_GE(count[1], 36) << "acosh";
-    EXPECT_GE(count[2], 36) << "atanh";
-}
-
-TEST(HardCases, AreAsCloseAsTheFileSays)
-{
-    for (const hard_case& c : hard_cases()) {
-        SCOPED_TRACE(c.line);
-        const check::closeness d = check::boundary_distance(c.f, c.x);
-        const double measured = c.midpoint ? d.to_midpoint : d.to_double;
-        EXPECT_LT(measured, 0x1p-24);
-        EXPECT_NEAR(std::log2(measured), c.log2_distance, 0.06);
-    }
-}
-
-TEST(HardCases, TakeTheAccuratePathAndRoundCorrectlyInEveryMode)
-{
-    for (const hard_case& c : hard_cases()) {
-        SCOPED_TRACE(c.line + (c.x < 0 ? " (negated)" : ""));
-        const check::rounded want = check::correctly_rounded(c.f, c.x);
-        for (const variant& v : variants_of(c.f)) {
-            for (int m = 0; m < 4; ++m) {
+    with_member(GetParam(), [](const auto& m) {
+        using T = typename std::decay_t<decltype(m)>::type;
+        for (const hard_case<T>& c : read_hard_cases(m)) {
+            SCOPED_TRACE(c.line);
+            const check::rounded<T> want = check::correctly_rounded(m.function, c.x);
+            check_every_mode(m, c.x, [&](int k) {
+                return expectation<T>{value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0};
+            });
+            for (int k = 0; k < 4; ++k) {
                 // The boundary of rounding to nearest is the midpoint; that
-                // of the directed modes a double.
-                const bool near_boundary = c.midpoint == (check::fe_modes[m] == FE_TONEAREST);
-                std::fesetround(check::fe_modes[m]);
-                const detail::fast_result fast = v.fast(c.x);
-                const detail::fast_result first = v.first(c.x);
-                const double whole = v.whole(c.x);
-                std::fesetround(FE_TONEAREST);
-                if (near_boundary) {
-                    EXPECT_FALSE(fast.decided) << v.name << " " << check::mode_names[m] << ": the fast path decided "
-                                               << hex(fast.value);
-                    EXPECT_FALSE(first.decided) << v.name << " " << check::mode_names[m]
-                                                << ": the first step decided " << hex(first.value);
+                // of the directed modes a number of the format.
+                if (c.midpoint != (fe_modes[k] == FE_TONEAREST)) continue;
+                for (const auto& v : m.variants) {
+                    if (v.needs_fma && !detail::fma_supported()) continue;
+                    const auto fast = call(v.fast, c.x, setup{fe_modes[k]});
+                    EXPECT_FALSE(fast.value.decided)
+                        << m.name << "_" << v.name << " " << mode_names[k] << ": the fast path decided " << hex(fast.value.value);
+                    if constexpr (std::is_same_v<T, double>) {
+                        const auto first = call(first_step(m.function, v.needs_fma), c.x, setup{fe_modes[k]});
+                        EXPECT_FALSE(first.value.decided) << m.name << "_" << v.name << " " << mode_names[k]
+                                                          << ": the first step decided " << hex(first.value.value);
+                    }
                 }
-                EXPECT_TRUE(invhyp::testkit::same_bits(whole, want.value[m]))
-                    << v.name << " " << check::mode_names[m] << ": got " << hex(whole) << ", want " << hex(want.value[m]);
             }
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cr, HardCases, testing::ValuesIn(member_names()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The extended accurate path alone, as each function enters it.
+template <function f>
+long double accurate_alone(long double x)
+{
+    return detail::accurate_extended_entry(f, x);
+}
+
+TEST(ExtendedAccuratePath, MatchesMpfrOnRandomArgumentsInEveryMode)
+{
+    for (const auto& m : invhyp::cr::extended_members) {
+        long double (*const accurate)(long double) = m.function == function::asinh   ? accurate_alone<function::asinh>
+                                                     : m.function == function::acosh ? accurate_alone<function::acosh>
+                                                                                     : accurate_alone<function::atanh>;
+        check::argument_source<long double> arguments(m.function, 77 + static_cast<int>(m.function));
+        int checked = 0;
+        while (checked < INVHYP_CRL_ACCURATE_SAMPLES) {
+            const long double x = arguments.next();
+            const long double a = __builtin_fabsl(x);
+            // The accurate path's domain: 2^-32 <= |x|, inside f's domain
+            // and away from its exact cases.
+            if (a < 0x1p-32L || (m.function == function::acosh && x <= 1.0L) || (m.function == function::atanh && a >= 1.0L))
+                continue;
+            const check::rounded<long double> want = check::correctly_rounded(m.function, x);
+            for (int k = 0; k < 4; ++k) {
+                const std::string differs = what_differs(call(accurate, x, setup{fe_modes[k]}),
+                                                  expectation<long double>{value_kind::bits, want.value[k], 0}, x);
+                EXPECT_TRUE(differs.empty()) << m.name << " accurate path (" << hex(x) << ") " << mode_names[k] << ": " << differs;
+            }
+            ++checked;
         }
     }
 }

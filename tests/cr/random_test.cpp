@@ -1,103 +1,51 @@
-// The family against MPFR on weighted random arguments (tools/cr_check):
-// for each argument, one MPFR evaluation gives the correctly rounded
-// result in the four rounding modes, and each variant of the function (the
-// public one, the FMA one, the one without FMA) must return it to the bit
-// in each mode, raise neither FE_INVALID nor FE_DIVBYZERO nor FE_OVERFLOW,
-// raise FE_UNDERFLOW exactly when the result underflows, leave errno alone
-// and leave the rounding mode as it found it.
-#include <invhyp/cr.hpp>
-
-#include "cr/detail.hpp"
-#include "tests/bits.hpp"
-#include "tools/cr_check/arguments.hpp"
-#include "tools/cr_check/reference.hpp"
+// Every member of the family against MPFR on weighted random arguments
+// (tools/cr_check): for each argument, one MPFR evaluation gives the
+// correctly rounded result in the four rounding modes, and each way of
+// calling the member (its public entry point, its FMA variant, its variant
+// without FMA) must return it to the bit in each mode, raise neither
+// FE_INVALID nor FE_DIVBYZERO nor FE_OVERFLOW, raise FE_UNDERFLOW exactly
+// when the result underflows, leave errno alone and leave MXCSR and the
+// x87 control word as it found them (tests/cr/harness.hpp).
+#include "tests/cr/harness.hpp"
+#include "tools/cr_check/arguments_extended.hpp"
+#include "tools/cr_check/reference_extended.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cfenv>
 #include <cstdint>
-#include <ostream>
 #include <string>
-#include <vector>
+#include <type_traits>
 
 namespace {
 
-using invhyp::cr_check::function;
+namespace check = invhyp::cr_check;
+using namespace invhyp::testkit;
 
-struct variant {
-    const char* name;
-    double (*call)(double);
-    bool needs_fma;
-};
+// Arguments per member, and the seeds of their sequences, by format.
+template <class T>
+constexpr int samples = std::is_same_v<T, double> ? INVHYP_CR_SAMPLES_DOUBLE : INVHYP_CR_SAMPLES_EXTENDED;
+template <class T>
+constexpr std::uint64_t seed = std::is_same_v<T, double> ? 20240601 : 20240611;
 
-struct family_member {
-    function f;
-    std::vector<variant> variants;
-};
-
-void PrintTo(const family_member& member, std::ostream* out) { *out << invhyp::cr_check::name(member.f); }
-
-std::string hex(double x) { return invhyp::testkit::hex(static_cast<long double>(x)); }
-
-class RandomArguments : public testing::TestWithParam<family_member> {};
+class RandomArguments : public testing::TestWithParam<std::string> {};
 
 TEST_P(RandomArguments, MatchMpfrInEveryModeAndVariant)
 {
-    namespace check = invhyp::cr_check;
-    const family_member& member = GetParam();
-    std::vector<variant> variants;
-    for (const variant& v : member.variants)
-        if (!v.needs_fma || invhyp::cr::detail::fma_supported()) variants.push_back(v);
-    if (variants.size() < member.variants.size())
-        std::printf("note: the processor has no FMA; the FMA variant is not run\n");
-
-    check::argument_source arguments(member.f, 20240601 + static_cast<std::uint64_t>(member.f));
-    int failures = 0;
-    for (int i = 0; i < INVHYP_CR_SAMPLES && failures < 10; ++i) {
-        const double x = arguments.next();
-        const check::rounded want = check::correctly_rounded(member.f, x);
-        for (const variant& v : variants) {
-            for (int m = 0; m < 4; ++m) {
-                errno = 0;
-                std::fesetround(check::fe_modes[m]);
-                std::feclearexcept(FE_ALL_EXCEPT);
-                const double got = v.call(x);
-                const int flags = std::fetestexcept(FE_ALL_EXCEPT);
-                const int mode_after = std::fegetround();
-                std::fesetround(FE_TONEAREST);
-                const int errno_after = errno;
-                const bool underflow = (flags & FE_UNDERFLOW) != 0;
-                const bool ok = invhyp::testkit::same_bits(got, want.value[m]) &&
-                                (flags & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) == 0 &&
-                                underflow == want.underflow[m] && mode_after == check::fe_modes[m] &&
-                                errno_after == 0;
-                if (!ok) {
-                    ++failures;
-                    ADD_FAILURE() << v.name << "(" << hex(x) << ") " << check::mode_names[m] << ": got " << hex(got)
-                                  << ", want " << hex(want.value[m]) << "; flags " << flags << " (underflow expected "
-                                  << want.underflow[m] << "), mode after " << mode_after << ", errno " << errno_after;
-                }
-            }
+    with_member(GetParam(), [](const auto& m) {
+        using T = typename std::decay_t<decltype(m)>::type;
+        check::argument_source<T> arguments(m.function, seed<T> + static_cast<std::uint64_t>(m.function));
+        int failures = 0;
+        for (int i = 0; i < samples<T> && failures < 10; ++i) {
+            const T x = arguments.next();
+            const check::rounded<T> want = check::correctly_rounded(m.function, x);
+            failures += check_every_mode(m, x, [&](int k) {
+                return expectation<T>{value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0};
+            });
         }
-    }
+    });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cr, RandomArguments,
-    testing::Values(
-        family_member{function::asinh,
-                      {{"asinh", invhyp::cr::asinh, false},
-                       {"asinh_fma", invhyp::cr::detail::asinh_fma, true},
-                       {"asinh_no_fma", invhyp::cr::detail::asinh_no_fma, false}}},
-        family_member{function::acosh,
-                      {{"acosh", invhyp::cr::acosh, false},
-                       {"acosh_fma", invhyp::cr::detail::acosh_fma, true},
-                       {"acosh_no_fma", invhyp::cr::detail::acosh_no_fma, false}}},
-        family_member{function::atanh,
-                      {{"atanh", invhyp::cr::atanh, false},
-                       {"atanh_fma", invhyp::cr::detail::atanh_fma, true},
-                       {"atanh_no_fma", invhyp::cr::detail::atanh_no_fma, false}}}),
-    [](const testing::TestParamInfo<family_member>& info) { return std::string(invhyp::cr_check::name(info.param.f)); });
+INSTANTIATE_TEST_SUITE_P(Cr, RandomArguments, testing::ValuesIn(member_names()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

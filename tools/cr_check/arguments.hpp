@@ -15,7 +15,13 @@
 
 namespace invhyp::cr_check {
 
-class argument_source {
+// The arguments of format T (double here, long double in
+// arguments_extended.hpp) for function f.
+template <class T>
+class argument_source;
+
+template <>
+class argument_source<double> {
 public:
     argument_source(function f, std::uint64_t seed) : f_(f), random_(seed) {}
 

@@ -5,6 +5,7 @@
 // only.  Used by invhyp_crl_check and by the tests in tests/cr.
 #pragma once
 
+#include "tools/cr_check/arguments.hpp"
 #include "tools/cr_check/reference.hpp"
 
 #include <cmath>
@@ -14,9 +15,10 @@
 
 namespace invhyp::cr_check {
 
-class extended_argument_source {
+template <>
+class argument_source<long double> {
 public:
-    extended_argument_source(function f, std::uint64_t seed) : f_(f), random_(seed) {}
+    argument_source(function f, std::uint64_t seed) : f_(f), random_(seed) {}
 
     long double next()
     {

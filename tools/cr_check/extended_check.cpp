@@ -60,10 +60,10 @@ std::mutex print_lock;
 void run(const member& m, std::uint64_t seed, std::uint64_t count, totals& t)
 {
     namespace check = invhyp::cr_check;
-    check::extended_argument_source arguments(m.f, seed);
+    check::argument_source<long double> arguments(m.f, seed);
     for (std::uint64_t i = 0; i < count; ++i) {
         const long double x = arguments.next();
-        const check::rounded_extended want = check::correctly_rounded_extended(m.f, x);
+        const check::rounded<long double> want = check::correctly_rounded(m.f, x);
         if (!m.fast(x).decided) t.undecided.fetch_add(1, std::memory_order_relaxed);
         for (int mode = 0; mode < 4; ++mode) {
             std::fesetround(check::fe_modes[mode]);

@@ -63,7 +63,7 @@ bool undecided_in_some_mode(function f, long double x)
 
 candidate measure(function f, long double x, const char* source)
 {
-    const invhyp::cr_check::closeness c = invhyp::cr_check::boundary_distance_extended(f, x);
+    const invhyp::cr_check::closeness c = invhyp::cr_check::boundary_distance(f, x);
     const bool midpoint = c.to_midpoint < c.to_double;
     return {f, x, midpoint, std::log2(midpoint ? c.to_midpoint : c.to_double), source};
 }
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         std::vector<std::thread> workers;
         for (unsigned k = 0; k < threads; ++k)
             workers.emplace_back([&, f, k] {
-                invhyp::cr_check::extended_argument_source arguments(f, seed * 7919 + static_cast<std::uint64_t>(f) * 31 + k);
+                invhyp::cr_check::argument_source<long double> arguments(f, seed * 7919 + static_cast<std::uint64_t>(f) * 31 + k);
                 for (std::uint64_t i = k; i < count; i += threads) {
                     const long double x = arguments.next();
                     if (!undecided_in_some_mode(f, x)) continue;

@@ -87,10 +87,10 @@ totals check_chunk(function f, const std::vector<variant>& variants, std::uint64
                    std::uint64_t count)
 {
     totals t;
-    argument_source arguments(f, seed * 0x9e3779b97f4a7c15u + first / chunk);
+    argument_source<double> arguments(f, seed * 0x9e3779b97f4a7c15u + first / chunk);
     for (std::uint64_t i = 0; i < count; ++i) {
         const double x = arguments.next();
-        const rounded want = correctly_rounded(f, x);
+        const rounded<double> want = correctly_rounded(f, x);
         for (const variant& v : variants) {
             for (int m = 0; m < 4; ++m) {
                 std::fesetround(fe_modes[m]);

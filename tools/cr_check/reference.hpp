@@ -15,6 +15,7 @@
 // x86 detects it).
 #pragma once
 
+#include "cr/function.hpp"
 #include "tools/mpfr_value.hpp"
 
 #include <mpfr.h>
@@ -26,27 +27,20 @@
 
 namespace invhyp::cr_check {
 
-enum class function { asinh, acosh, atanh };
-
-inline const char* name(function f)
-{
-    switch (f) {
-    case function::asinh: return "asinh";
-    case function::acosh: return "acosh";
-    case function::atanh: return "atanh";
-    }
-    return "?";
-}
+using cr::function;
+using cr::name;
 
 // The four rounding modes, in this order throughout.
 inline constexpr std::array<int, 4> fe_modes = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
 inline constexpr std::array<mpfr_rnd_t, 4> mpfr_modes = {MPFR_RNDN, MPFR_RNDU, MPFR_RNDD, MPFR_RNDZ};
 inline constexpr std::array<const char*, 4> mode_names = {"to nearest", "upward", "downward", "toward zero"};
 
+// f(x) correctly rounded to the format T in each mode.
+template <class T>
 struct rounded {
-    std::array<double, 4> value;    // per mode
+    std::array<T, 4> value;         // per mode
     std::array<bool, 4> underflow;  // per mode
-    bool exact;                     // the value is a double (x = 0, or acosh(1))
+    bool exact;                     // the value is in the format (x = 0, or acosh(1))
     int precision;                  // bits of the evaluation that decided
 };
 
@@ -62,7 +56,7 @@ inline int evaluate(function f, mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t rnd)
 
 // f(x) in the double format with subnormals, in one mode, and whether it
 // underflows; MPFR's exponent range is narrowed to double's meanwhile.
-inline void emulate_double(function f, double x, int mode, rounded& out)
+inline void emulate_double(function f, double x, int mode, rounded<double>& out)
 {
     const mpfr_exp_t emin = mpfr_get_emin();
     const mpfr_exp_t emax = mpfr_get_emax();
@@ -86,9 +80,9 @@ inline void emulate_double(function f, double x, int mode, rounded& out)
 }
 
 // f(x) correctly rounded in the four modes, for x in f's domain (finite).
-inline rounded correctly_rounded(function f, double x)
+inline rounded<double> correctly_rounded(function f, double x)
 {
-    rounded out{};
+    rounded<double> out{};
     mpfr_value a(53);
     mpfr_set_d(a, x, MPFR_RNDN);
     for (int precision = 128;; precision *= 2) {

@@ -40,12 +40,6 @@
 
 namespace invhyp::cr_check {
 
-struct rounded_extended {
-    std::array<long double, 4> value;  // per mode
-    std::array<bool, 4> underflow;     // per mode
-    bool exact;                        // the value is representable (x = 0, or acosh(1))
-};
-
 // The format's limits in MPFR's convention (x = m 2^e, 1/2 <= m < 1).
 inline constexpr mpfr_exp_t extended_emin = -16444;  // the least subnormal is 2^-16445
 inline constexpr mpfr_exp_t extended_emax = 16384;
@@ -116,7 +110,7 @@ inline int reference_evaluate(function f, mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t 
     return mpfr_check_range(y, inexact, rnd);  // underflow in the caller's range, as MPFR's functions do
 }
 
-inline void emulate_extended(function f, long double x, int mode, rounded_extended& out)
+inline void emulate_extended(function f, long double x, int mode, rounded<long double>& out)
 {
     mpfr_value a(64), y(64);
     const bool stand_in = tiny_stand_in_argument(f, x);
@@ -137,9 +131,9 @@ inline void emulate_extended(function f, long double x, int mode, rounded_extend
 }
 
 // f(x) correctly rounded in the four modes, for a finite x in f's domain.
-inline rounded_extended correctly_rounded_extended(function f, long double x)
+inline rounded<long double> correctly_rounded(function f, long double x)
 {
-    rounded_extended out{};
+    rounded<long double> out{};
     if (tiny_stand_in_argument(f, x)) {
         for (int m = 0; m < 4; ++m) emulate_extended(f, x, m, out);
         return out;
@@ -153,6 +147,7 @@ inline rounded_extended correctly_rounded_extended(function f, long double x)
         }
         mpfr_value y(precision);
         const int inexact = evaluate(f, y, a, MPFR_RNDN);
+        out.precision = precision;
         if (inexact == 0) {
             out.exact = true;
             for (int m = 0; m < 4; ++m) out.value[m] = get_extended(y);
@@ -177,7 +172,7 @@ inline rounded_extended correctly_rounded_extended(function f, long double x)
 
 // How close f(x) lies to a rounding boundary of the format, in ulps of the
 // result (see boundary_distance in reference.hpp), for normal results.
-inline closeness boundary_distance_extended(function f, long double x, int precision = 384)
+inline closeness boundary_distance(function f, long double x, int precision = 384)
 {
     mpfr_value a(64), y(precision), t(precision), fraction(precision), other(precision);
     set_extended(a, x);

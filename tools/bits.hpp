@@ -1,4 +1,4 @@
-// Bit-level comparison of results.
+// Bit-level comparison and hexadecimal text of results, for the tests and the tools.
 #pragma once
 
 #include <bit>
@@ -18,6 +18,13 @@ inline std::string hex(long double x)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%La", x);
+    return text;
+}
+
+inline std::string hex(double x)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", x);
     return text;
 }
 
