@@ -61,7 +61,12 @@
 //   2^-64), on z and S (whose errors add 2^-27 V and, above 2^10, 2^-11.9
 //   V):
 //
-//   2^-9 <= a < 2^10:  y = log(z), z as above (with Fast2Sum, the larger
+//   2^-9 <= a < 2^-3:  y = a + a^3 (c0 + v Q(v)), v = a^2, the odd
+//       polynomial of odd_polynomial.hpp (its coefficients generated and
+//       its own error checked by the generator), in two parts, within
+//       0.393 V |y| (odd_bound).
+//
+//   2^-3 <= a < 2^10:  y = log(z), z as above (with Fast2Sum, the larger
 //       first, for every a: the same exact sum as 2Sum's), except that
 //       delta = N (r h), h = 0.5 / v_hi: r h is 1/(2r) within 4u (r^2 =
 //       v_hi (1 + e), |e| <= 4.01u, and two roundings), and with the
@@ -102,6 +107,7 @@
 #include "accurate.hpp"
 #include "detail.hpp"
 #include "log_core.hpp"
+#include "odd_polynomial.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -121,6 +127,7 @@ constexpr std::uint64_t z_from_2_bits = 0x3fe8000000000000;         // 3/4: from
 constexpr std::uint64_t large_bits = 0x4070000000000000;            // 2^8: from here, log(2a) + S(1/a^2)
 constexpr double largest_series_argument = 0x1p500;                 // w = 1/a^2 is taken at most here
 constexpr std::uint64_t first_large_bits = 0x4090000000000000;      // 2^10: from here, the first step's log(2a) + S
+constexpr std::uint64_t first_log_bits = 0x3fc0000000000000;        // 2^-3: below, the first step's odd polynomial
 
 // Times a for the series, times the log core's magnitude for the others;
 // see the Method.
@@ -142,10 +149,15 @@ constexpr double first_log_bound = log_first_bound<A> + 0x1p-91;
 template <class A>
 constexpr double first_large_bound = log_first_bound<A> + 0x1p-76;
 template <class A>
+constexpr double first_odd_bound = odd_bound(asinh_odd_polynomial::error, 0x1p-12 * 0.0751, 0x1.56p-9);
+template <class A>
+constexpr double first_odd_radius = first_step_radius(first_odd_bound<A>, odd_low);
+template <class A>
 constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
 template <class A>
 constexpr double first_large_radius = first_step_radius(first_large_bound<A>, log_first_low);
 static_assert(first_log_radius<with_fma> < 0x1p-61 && first_large_radius<with_fma> < 0x1p-61);
+static_assert(first_odd_radius<with_fma> < 0x1p-63);
 static_assert(first_log_radius<without_fma> < 0x1p-60 && first_large_radius<without_fma> < 0x1p-60);
 
 // |x| < 2^-960, x != 0: x or its neighbour toward zero, by the mode.
@@ -252,6 +264,13 @@ INVHYP_CR_INLINE estimate asinh_log_first(double a)
 }
 
 template <class A>
+INVHYP_CR_INLINE estimate asinh_odd_first(double a)
+{
+    const log_estimate y = odd_polynomial<A, asinh_odd_polynomial>(a);
+    return {y.hi, y.lo, y.hi * first_odd_radius<A>};
+}
+
+template <class A>
 INVHYP_CR_INLINE estimate asinh_large_first(double a)
 {
     const log_estimate y = log_first<A, false>(a, 0.0, 1, asinh_large_series<A>(a));
@@ -291,7 +310,9 @@ INVHYP_CR_INLINE fast_result asinh_first(double x)
     if (magnitude < logarithm_bits)
         return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_series<A>(v); });
     return evaluate_and_round(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
-        return magnitude < first_large_bits ? asinh_log_first<A>(v) : asinh_large_first<A>(v);
+        return magnitude < first_log_bits     ? asinh_odd_first<A>(v)
+               : magnitude < first_large_bits ? asinh_log_first<A>(v)
+                                              : asinh_large_first<A>(v);
     });
 }
 
@@ -333,6 +354,10 @@ INVHYP_CR_INLINE step_approximation asinh_step(double x, int step)
     };
     if (magnitude < logarithm_bits) return with_bound(asinh_series<A>(a), series_bound);
     if (step == 1) {
+        if (magnitude < first_log_bits) {
+            const estimate y = asinh_odd_first<A>(a);
+            return {y.hi, y.lo, 0.0, first_odd_bound<A>};
+        }
         const bool large = magnitude >= first_large_bits;
         const estimate y = large ? asinh_large_first<A>(a) : asinh_log_first<A>(a);
         return {y.hi, y.lo, 0.0, large ? first_large_bound<A> : first_log_bound<A>};

@@ -42,8 +42,11 @@
 //       halving is exact.
 //
 //   These are the second step's paths.  A first step comes before it for
-//   2^-9 <= a < 1: y = log(q)/2 on the same q (whose error adds 2^-30.4
-//   V), in two parts hi + lo to about 2^-62 (log_first, log_core.hpp,
+//   2^-9 <= a < 1.  Below 2^-3, y = a + a^3 (c0 + v Q(v)), v = a^2, the
+//   odd polynomial of odd_polynomial.hpp (its coefficients generated and
+//   its own error checked by the generator), in two parts, within 1.268 V
+//   |y| (odd_bound).  From 2^-3 on, y = log(q)/2 on the same q (whose
+//   error adds 2^-30.4 V), in two parts hi + lo to about 2^-62 (log_first, log_core.hpp,
 //   errs by at most log_first_bound = 2.344 V |y|, V = 2^-64), halved
 //   (exactly).  Its radius is half of hi times first_step_radius(eps,
 //   2^-9.99) (log_core.hpp), the least constant that covers its bound
@@ -73,6 +76,7 @@
 #include "accurate.hpp"
 #include "detail.hpp"
 #include "log_core.hpp"
+#include "odd_polynomial.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -91,6 +95,7 @@ constexpr std::uint64_t by_bits_bits = 0x03f0000000000000;  // 2^-960: below, a 
 constexpr std::uint64_t smallest_normal_bits = 0x0010000000000000;
 constexpr std::uint64_t logarithm_bits = 0x3f60000000000000;  // 2^-9: from here, the logarithm
 constexpr std::uint64_t q_from_2_bits = 0x3fd5c28f5c28f5c3;   // 0.34: from here, q > 2.03
+constexpr std::uint64_t first_log_bits = 0x3fc0000000000000;  // 2^-3: below, the first step's odd polynomial
 
 // Times a for the series, times half the log core's magnitude for the
 // others; see the Method.
@@ -108,8 +113,12 @@ constexpr double far_bound = 1.563 * 0x1p-71;
 template <class A>
 constexpr double first_log_bound = log_first_bound<A> + 0x1p-94;
 template <class A>
+constexpr double first_odd_bound = odd_bound(atanh_odd_polynomial::error, 0x1p-12 * 0.2033, 0.0);
+template <class A>
+constexpr double first_odd_radius = first_step_radius(first_odd_bound<A>, odd_low);
+template <class A>
 constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
-static_assert(first_log_radius<with_fma> < 0x1p-61);
+static_assert(first_log_radius<with_fma> < 0x1p-61 && first_odd_radius<with_fma> < 0x1p-63);
 static_assert(first_log_radius<without_fma> < 0x1p-60);
 
 // |x| < 2^-960, x != 0: x or its neighbour away from zero, by the mode.
@@ -199,6 +208,13 @@ INVHYP_CR_INLINE estimate atanh_log_first(double a)
     return {0.5 * y.hi, 0.5 * y.lo, y.hi * (0.5 * first_log_radius<A>)};
 }
 
+template <class A>
+INVHYP_CR_INLINE estimate atanh_odd_first(double a)
+{
+    const log_estimate y = odd_polynomial<A, atanh_odd_polynomial>(a);
+    return {y.hi, y.lo, y.hi * first_odd_radius<A>};
+}
+
 // The second step, for every x (the special cases again, and the series,
 // which have no first step of their own).
 template <class A>
@@ -232,7 +248,9 @@ INVHYP_CR_INLINE fast_result atanh_first(double x)
     const double sign = sign_of(x);
     if (magnitude < logarithm_bits)
         return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_series<A>(v); });
-    return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_log_first<A>(v); });
+    return evaluate_and_round(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+        return magnitude < first_log_bits ? atanh_odd_first<A>(v) : atanh_log_first<A>(v);
+    });
 }
 
 }  // namespace
@@ -273,8 +291,9 @@ INVHYP_CR_INLINE step_approximation atanh_step(double x, int step)
     };
     if (magnitude < logarithm_bits) return with_bound(atanh_series<A>(a), series_bound);
     if (step == 1) {
-        const estimate y = atanh_log_first<A>(a);
-        return {y.hi, y.lo, 0.0, first_log_bound<A>};
+        const bool odd = magnitude < first_log_bits;
+        const estimate y = odd ? atanh_odd_first<A>(a) : atanh_log_first<A>(a);
+        return {y.hi, y.lo, 0.0, odd ? first_odd_bound<A> : first_log_bound<A>};
     }
     return magnitude < q_from_2_bits ? with_bound(atanh_near<A>(a), near_bound)
                                      : with_bound(atanh_far<A>(a), far_bound);

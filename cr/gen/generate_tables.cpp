@@ -3,6 +3,7 @@
 //
 //   invhyp_cr_generate_tables log       > cr/log_table.cpp
 //   invhyp_cr_generate_tables accurate  > cr/accurate_table.cpp
+//   invhyp_cr_generate_tables odd       > cr/odd_table.hpp
 //
 // Besides the values, it checks the properties of the tables that the
 // error bounds in log_core.hpp and accurate.cpp rest on, and fails (exit
@@ -12,6 +13,8 @@
 
 #include <mpfr.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -222,12 +225,255 @@ int print_accurate_table()
     return 0;
 }
 
+// The odd polynomials of the first step for small arguments: f(a) ~ a +
+// a^3 P(a^2) on [2^-9, 2^-3] for f = asinh and atanh, P of degree 7 (8
+// coefficients), c0 split into a head of 26 bits and a tail, the others
+// rounded to nearest.
+//
+// The fit: weighted least squares at 96 Chebyshev points of v = a^2 in
+// [0, 2^-6] of the target g(v) = (f(sqrt v)/sqrt v - 1)/v, each weighted
+// by v a / f(a), so that what is minimised is the relative error of a +
+// a^3 P(v) itself; the normal equations are solved in MPFR at 512 bits.
+// The check: the relative error |a + a^3 P(a^2) - f(a)| / f(a) with the
+// rounded coefficients, computed exactly from them at 512 bits, on 2^14
+// points log-spaced over [2^-9, 2^-3] and its two ends, each local maximum
+// then refined by golden-section search on a continuous a; the largest
+// must be below 0.9 of the bound printed (the remaining tenth covers any
+// peak between the refined points, far below it since the error is a
+// smooth function with at most 9 extrema there).
+constexpr int odd_degree = 7;
+constexpr int odd_terms = odd_degree + 1;
+constexpr double odd_top_log2 = -3;  // the polynomials serve up to a = 2^-3
+constexpr mpfr_prec_t odd_precision = 512;
+
+enum class odd_function { asinh, atanh };
+
+void evaluate_f(mpfr_ptr y, mpfr_srcptr a, odd_function f)
+{
+    if (f == odd_function::asinh)
+        mpfr_asinh(y, a, MPFR_RNDN);
+    else
+        mpfr_atanh(y, a, MPFR_RNDN);
+}
+
+// The relative error (a + a^3 P(a^2) - f(a)) / f(a) for coefficients c.
+double odd_error(mpfr_srcptr a, odd_function f, const std::vector<double>& c0_parts, const std::vector<double>& c)
+{
+    mpfr_value v(odd_precision), p(odd_precision), y(odd_precision), e(odd_precision), t(odd_precision);
+    mpfr_sqr(v, a, MPFR_RNDN);
+    mpfr_set_d(p, c[odd_terms - 1], MPFR_RNDN);
+    for (int k = odd_terms - 2; k >= 1; --k) {
+        mpfr_mul(p, p, v, MPFR_RNDN);
+        mpfr_add_d(p, p, c[static_cast<std::size_t>(k)], MPFR_RNDN);
+    }
+    mpfr_mul(p, p, v, MPFR_RNDN);
+    mpfr_add_d(p, p, c0_parts[0], MPFR_RNDN);
+    mpfr_add_d(p, p, c0_parts[1], MPFR_RNDN);
+    mpfr_mul(t, v, a, MPFR_RNDN);
+    mpfr_mul(p, p, t, MPFR_RNDN);
+    mpfr_add(p, p, a, MPFR_RNDN);
+    evaluate_f(y, a, f);
+    mpfr_sub(e, p, y, MPFR_RNDN);
+    mpfr_div(e, e, y, MPFR_RNDN);
+    return mpfr_get_d(e, MPFR_RNDN);
+}
+
+struct odd_fit {
+    std::vector<double> c0_parts;  // head (26 bits), tail
+    std::vector<double> c;         // c[0] unused (c0 is in c0_parts)
+    double largest_error;
+};
+
+odd_fit fit_odd(odd_function f)
+{
+    constexpr int points = 96;
+    const double top = std::exp2(odd_top_log2);
+    const double v_top = top * top;
+    // Normal equations A c = b of the weighted least squares.
+    std::vector<std::vector<mpfr_value*>> A(odd_terms);
+    std::vector<mpfr_value*> b(odd_terms);
+    for (int i = 0; i < odd_terms; ++i) {
+        b[static_cast<std::size_t>(i)] = new mpfr_value(odd_precision);
+        mpfr_set_ui(*b[static_cast<std::size_t>(i)], 0, MPFR_RNDN);
+        for (int j = 0; j < odd_terms; ++j) {
+            A[static_cast<std::size_t>(i)].push_back(new mpfr_value(odd_precision));
+            mpfr_set_ui(*A[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)], 0, MPFR_RNDN);
+        }
+    }
+    mpfr_value v(odd_precision), a(odd_precision), y(odd_precision), g(odd_precision), w(odd_precision),
+        powk(odd_precision), t(odd_precision), pi(odd_precision);
+    mpfr_const_pi(pi, MPFR_RNDN);
+    std::vector<mpfr_value*> powers(odd_terms);
+    for (auto& q : powers) q = new mpfr_value(odd_precision);
+    for (int i = 0; i < points; ++i) {
+        // v = v_top (1 + cos(pi (i + 1/2) / points)) / 2
+        mpfr_mul_d(t, pi, (i + 0.5) / points, MPFR_RNDN);
+        mpfr_cos(t, t, MPFR_RNDN);
+        mpfr_add_ui(t, t, 1, MPFR_RNDN);
+        mpfr_mul_d(v, t, v_top / 2, MPFR_RNDN);
+        mpfr_sqrt(a, v, MPFR_RNDN);
+        evaluate_f(y, a, f);
+        mpfr_div(g, y, a, MPFR_RNDN);
+        mpfr_sub_ui(g, g, 1, MPFR_RNDN);
+        mpfr_div(g, g, v, MPFR_RNDN);
+        mpfr_mul(w, v, a, MPFR_RNDN);
+        mpfr_div(w, w, y, MPFR_RNDN);
+        mpfr_sqr(w, w, MPFR_RNDN);  // squared weight
+        mpfr_set_ui(powk, 1, MPFR_RNDN);
+        for (int k = 0; k < odd_terms; ++k) {
+            mpfr_set(*powers[static_cast<std::size_t>(k)], powk, MPFR_RNDN);
+            mpfr_mul(powk, powk, v, MPFR_RNDN);
+        }
+        for (int r = 0; r < odd_terms; ++r) {
+            mpfr_mul(t, *powers[static_cast<std::size_t>(r)], w, MPFR_RNDN);
+            for (int s = 0; s < odd_terms; ++s) {
+                mpfr_value u(odd_precision);
+                mpfr_mul(u, t, *powers[static_cast<std::size_t>(s)], MPFR_RNDN);
+                mpfr_add(*A[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)],
+                         *A[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)], u, MPFR_RNDN);
+            }
+            mpfr_value u(odd_precision);
+            mpfr_mul(u, t, g, MPFR_RNDN);
+            mpfr_add(*b[static_cast<std::size_t>(r)], *b[static_cast<std::size_t>(r)], u, MPFR_RNDN);
+        }
+    }
+    // Gaussian elimination with partial pivoting.
+    for (int col = 0; col < odd_terms; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < odd_terms; ++r)
+            if (mpfr_cmpabs(*A[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)],
+                            *A[static_cast<std::size_t>(pivot)][static_cast<std::size_t>(col)]) > 0)
+                pivot = r;
+        std::swap(A[static_cast<std::size_t>(col)], A[static_cast<std::size_t>(pivot)]);
+        std::swap(b[static_cast<std::size_t>(col)], b[static_cast<std::size_t>(pivot)]);
+        for (int r = col + 1; r < odd_terms; ++r) {
+            mpfr_value factor(odd_precision);
+            mpfr_div(factor, *A[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)],
+                     *A[static_cast<std::size_t>(col)][static_cast<std::size_t>(col)], MPFR_RNDN);
+            for (int s = col; s < odd_terms; ++s) {
+                mpfr_value u(odd_precision);
+                mpfr_mul(u, factor, *A[static_cast<std::size_t>(col)][static_cast<std::size_t>(s)], MPFR_RNDN);
+                mpfr_sub(*A[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)],
+                         *A[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)], u, MPFR_RNDN);
+            }
+            mpfr_value u(odd_precision);
+            mpfr_mul(u, factor, *b[static_cast<std::size_t>(col)], MPFR_RNDN);
+            mpfr_sub(*b[static_cast<std::size_t>(r)], *b[static_cast<std::size_t>(r)], u, MPFR_RNDN);
+        }
+    }
+    std::vector<mpfr_value*> c(odd_terms);
+    for (int r = odd_terms - 1; r >= 0; --r) {
+        c[static_cast<std::size_t>(r)] = new mpfr_value(odd_precision);
+        mpfr_set(*c[static_cast<std::size_t>(r)], *b[static_cast<std::size_t>(r)], MPFR_RNDN);
+        for (int s = r + 1; s < odd_terms; ++s) {
+            mpfr_value u(odd_precision);
+            mpfr_mul(u, *A[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)], *c[static_cast<std::size_t>(s)],
+                     MPFR_RNDN);
+            mpfr_sub(*c[static_cast<std::size_t>(r)], *c[static_cast<std::size_t>(r)], u, MPFR_RNDN);
+        }
+        mpfr_div(*c[static_cast<std::size_t>(r)], *c[static_cast<std::size_t>(r)],
+                 *A[static_cast<std::size_t>(r)][static_cast<std::size_t>(r)], MPFR_RNDN);
+    }
+    odd_fit fit;
+    {
+        mpfr_value head(26), rest(odd_precision);
+        mpfr_set(head, *c[0], MPFR_RNDN);
+        const double c0_head = mpfr_get_d(head, MPFR_RNDN);  // exact: 26 bits
+        mpfr_sub_d(rest, *c[0], c0_head, MPFR_RNDN);
+        fit.c0_parts = {c0_head, mpfr_get_d(rest, MPFR_RNDN)};
+    }
+    fit.c.assign(odd_terms, 0.0);
+    for (int k = 1; k < odd_terms; ++k) fit.c[static_cast<std::size_t>(k)] = mpfr_get_d(*c[static_cast<std::size_t>(k)], MPFR_RNDN);
+    for (auto* q : c) delete q;
+    for (auto* q : powers) delete q;
+    for (auto* q : b) delete q;
+    for (auto& row : A)
+        for (auto* q : row) delete q;
+
+    // The check: sampled, then each local maximum refined.
+    constexpr int samples = 1 << 14;
+    const double lo2 = -9.0, hi2 = odd_top_log2;
+    std::vector<double> errors(samples + 1);
+    mpfr_value x(odd_precision);
+    const auto error_at = [&](double log2a) {
+        mpfr_set_d(x, log2a, MPFR_RNDN);
+        mpfr_exp2(x, x, MPFR_RNDN);
+        return std::fabs(odd_error(x, f, fit.c0_parts, fit.c));
+    };
+    double largest = 0.0;
+    for (int i = 0; i <= samples; ++i) {
+        errors[static_cast<std::size_t>(i)] = error_at(lo2 + (hi2 - lo2) * i / samples);
+        largest = std::max(largest, errors[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 1; i < samples; ++i) {
+        if (errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i - 1)] ||
+            errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i + 1)])
+            continue;
+        double l = lo2 + (hi2 - lo2) * (i - 1) / samples, r = lo2 + (hi2 - lo2) * (i + 1) / samples;
+        for (int step = 0; step < 60; ++step) {
+            const double m1 = l + (r - l) * 0.381966, m2 = r - (r - l) * 0.381966;
+            if (error_at(m1) > error_at(m2))
+                r = m2;
+            else
+                l = m1;
+        }
+        largest = std::max(largest, error_at((l + r) / 2));
+    }
+    fit.largest_error = largest;
+    return fit;
+}
+
+int print_odd_series()
+{
+    const odd_fit asinh_fit = fit_odd(odd_function::asinh);
+    const odd_fit atanh_fit = fit_odd(odd_function::atanh);
+    constexpr double asinh_bound = 0x1p-70;
+    constexpr double atanh_bound = 0x1p-66;
+    std::fprintf(stderr, "asinh: largest relative error 2^%.3f, atanh: 2^%.3f\n", std::log2(asinh_fit.largest_error),
+                 std::log2(atanh_fit.largest_error));
+    require(asinh_fit.largest_error <= 0.9 * asinh_bound, "asinh's polynomial within its bound", -1);
+    require(atanh_fit.largest_error <= 0.9 * atanh_bound, "atanh's polynomial within its bound", -1);
+    if (failed) return 1;
+
+    std::printf("// Generated by invhyp_cr_generate_tables (cr/gen/generate_tables.cpp); do\n");
+    std::printf("// not edit.  To regenerate:\n");
+    std::printf("//\n");
+    std::printf("//   build/bin/invhyp_cr_generate_tables odd > cr/odd_table.hpp\n");
+    std::printf("//\n");
+    std::printf("// The first step's odd polynomials for 2^-9 <= a <= 2^-3 (asinh.cpp,\n");
+    std::printf("// atanh.cpp): f(a) ~ a + a^3 (c0 + c1 v + ... + c7 v^7), v = a^2, for f =\n");
+    std::printf("// asinh and atanh; c0 = c0_head + c0_tail, the head of 26 bits; fitted by\n");
+    std::printf("// weighted least squares to the relative error.  The generator has\n");
+    std::printf("// checked, from these rounded coefficients at 512 bits, that the relative\n");
+    std::printf("// error of a + a^3 P(a^2) stays below 0.9 of the bound given with them on\n");
+    std::printf("// 2^14 points and at each local maximum refined (largest: 2^%.2f for\n",
+                std::log2(asinh_fit.largest_error));
+    std::printf("// asinh, 2^%.2f for atanh).\n", std::log2(atanh_fit.largest_error));
+    std::printf("#pragma once\n\n");
+    std::printf("namespace invhyp::cr::detail {\n\n");
+    const auto print = [](const char* name, const odd_fit& fit, double bound) {
+        std::printf("struct %s_odd_polynomial {\n", name);
+        std::printf("    static constexpr double c0_head = %s;\n", hex(fit.c0_parts[0]).c_str());
+        std::printf("    static constexpr double c0_tail = %s;\n", hex(fit.c0_parts[1]).c_str());
+        for (int k = 1; k < odd_terms; ++k)
+            std::printf("    static constexpr double c%d = %s;\n", k, hex(fit.c[static_cast<std::size_t>(k)]).c_str());
+        std::printf("    // |a + a^3 P(a^2) - %s(a)| <= error %s(a)\n", name, name);
+        std::printf("    static constexpr double error = %s;\n", hex(bound).c_str());
+        std::printf("};\n\n");
+    };
+    print("asinh", asinh_fit, asinh_bound);
+    print("atanh", atanh_fit, atanh_bound);
+    std::printf("}  // namespace invhyp::cr::detail\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "log") == 0) return print_log_table();
     if (argc == 2 && std::strcmp(argv[1], "accurate") == 0) return print_accurate_table();
-    std::fprintf(stderr, "usage: invhyp_cr_generate_tables log|accurate\n");
+    if (argc == 2 && std::strcmp(argv[1], "odd") == 0) return print_odd_series();
+    std::fprintf(stderr, "usage: invhyp_cr_generate_tables log|accurate|odd\n");
     return 2;
 }

@@ -7,7 +7,8 @@
 // 2^-9, where the series' neglected terms and the rounding of th^2 peak),
 // for every table index and every exponent a range reaches; the bottom of
 // each range, where the result is smallest against the absolute errors;
-// the top of the series' ranges, where their truncation peaks; and random
+// the top of the series' and polynomials' ranges, where their truncation
+// and the size of their cubic terms peak; and random
 // arguments log-uniform over each range.  The bounds are proven; this
 // shows the code is the code the proofs describe (a dropped term, a wrong
 // coefficient, a bound derived for one variant but not the other shows
@@ -59,14 +60,14 @@ struct range {
     double hi;
 };
 
-// The ranges of |x| (of x for acosh) that the steps evaluate, the
-// logarithm's (with the large arguments' from 2^8 on) and the series'.
+// The ranges of |x| (of x for acosh) that the steps evaluate: the
+// series', the odd polynomials', the logarithm's, the large arguments'.
 std::vector<range> ranges_of(member f)
 {
     switch (f) {
-    case member::asinh: return {{0x1p-26, 0x1p-9}, {0x1p-9, 0x1p8}, {0x1p8, 0x1p10}, {0x1p10, 0x1p1023}};
+    case member::asinh: return {{0x1p-26, 0x1p-9}, {0x1p-9, 0x1p-3}, {0x1p-3, 0x1p8}, {0x1p8, 0x1p10}, {0x1p10, 0x1p1023}};
     case member::acosh: return {{1 + 0x1p-52, 1.25}, {1.25, 0x1p8}, {0x1p8, 0x1p10}, {0x1p10, 0x1p1023}};
-    case member::atanh: return {{0x1p-27, 0x1p-9}, {0x1p-9, 0.34}, {0.34, 1 - 0x1p-53}};
+    case member::atanh: return {{0x1p-27, 0x1p-9}, {0x1p-9, 0x1p-3}, {0x1p-3, 0.34}, {0.34, 1 - 0x1p-53}};
     }
     return {};
 }
