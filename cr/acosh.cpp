@@ -42,7 +42,12 @@
 //   most log_first_bound = 2.344 V |y|, V = 2^-64), on z and S (whose
 //   errors add at most 2^-10.5 V and, above 2^10, 2^-11.9 V):
 //
-//   1 < x < 2^10:  y = log(z), z as above (below 5/4 with 2Sum and the
+//   1 < x < 1 + 2^-4:  y = sqrt(2w) (1 + w P(w)), w = x - 1 (exact), the
+//       polynomial of first_polynomials.hpp (its coefficients generated
+//       and its own error checked by the generator), one root and no
+//       logarithm, in two parts, within 1.764 V |y| (odd_bound).
+//
+//   1 + 2^-4 <= x < 2^10:  y = log(z), z as above (below 5/4 with 2Sum and the
 //       renormalisation, from 5/4 on without), except that delta = N (r
 //       h), h = 0.5 / v_hi: r h is 1/(2r) within 4u (r^2 = v_hi (1 + e),
 //       |e| <= 3.01u, and two roundings), and with the product's rounding
@@ -78,6 +83,7 @@
 
 #include "accurate.hpp"
 #include "detail.hpp"
+#include "first_polynomials.hpp"
 #include "log_core.hpp"
 #include "rounding.hpp"
 
@@ -95,6 +101,7 @@ constexpr std::uint64_t z_from_2_bits = 0x3ff4000000000000;  // 5/4: from here, 
 constexpr std::uint64_t large_bits = 0x4070000000000000;     // 2^8: from here, log(2x) - S(1/x^2)
 constexpr double largest_series_argument = 0x1p500;          // w = 1/x^2 is taken at most here
 constexpr std::uint64_t first_large_bits = 0x4090000000000000;  // 2^10: from here, the first step's log(2x) - S
+constexpr std::uint64_t first_log_bits = 0x3ff1000000000000;    // 1 + 2^-4: below, the first step's sqrt(2w) P(w)
 
 // Times the log core's magnitude; see the Method.
 constexpr double near_radius = 0x1.98p-70;
@@ -113,10 +120,15 @@ constexpr double first_log_bound = log_first_bound<A> + 0x1p-74;
 template <class A>
 constexpr double first_large_bound = log_first_bound<A> + 0x1p-76;
 template <class A>
+constexpr double first_root_bound = odd_bound(acosh_polynomial::error, 0x1p-8 * 0.0188, 0x1.56p-8);
+template <class A>
+constexpr double first_root_radius = first_step_radius(first_root_bound<A>, root_low);
+template <class A>
 constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
 template <class A>
 constexpr double first_large_radius = first_step_radius(first_large_bound<A>, log_first_low);
 static_assert(first_log_radius<with_fma> < 0x1p-61 && first_large_radius<with_fma> < 0x1p-61);
+static_assert(first_root_radius<with_fma> < 0x1p-62);
 static_assert(first_log_radius<without_fma> < 0x1p-60 && first_large_radius<without_fma> < 0x1p-60);
 
 // Everything but 1 < x < inf.
@@ -201,6 +213,13 @@ INVHYP_CR_INLINE estimate acosh_log_first(double x)
 }
 
 template <class A>
+INVHYP_CR_INLINE estimate acosh_root_first(double x)
+{
+    const log_estimate y = root_polynomial<A, acosh_polynomial>(x - 1.0);  // x - 1 exact
+    return {y.hi, y.lo, y.hi * first_root_radius<A>};
+}
+
+template <class A>
 INVHYP_CR_INLINE estimate acosh_large_first(double x)
 {
     const log_estimate y = log_first<A, false>(x, 0.0, 1, acosh_large_series<A>(x));
@@ -229,7 +248,8 @@ INVHYP_CR_INLINE fast_result acosh_first(double x)
         return {true, acosh_special(x)};
 
     return evaluate_and_round(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
-        return bits < z_from_2_bits      ? acosh_log_first<A, false>(v)
+        return bits < first_log_bits     ? acosh_root_first<A>(v)
+               : bits < z_from_2_bits    ? acosh_log_first<A, false>(v)
                : bits < first_large_bits ? acosh_log_first<A, true>(v)
                                          : acosh_large_first<A>(v);
     });
@@ -271,6 +291,10 @@ INVHYP_CR_INLINE step_approximation acosh_step(double x, int step)
         return step_approximation{y.hi, y.mid, y.low, bound};
     };
     if (step == 1) {
+        if (bits < first_log_bits) {
+            const estimate y = acosh_root_first<A>(x);
+            return {y.hi, y.lo, 0.0, first_root_bound<A>};
+        }
         const bool large = bits >= first_large_bits;
         const estimate y = large                 ? acosh_large_first<A>(x)
                            : bits < z_from_2_bits ? acosh_log_first<A, false>(x)

@@ -62,7 +62,7 @@
 //   V):
 //
 //   2^-9 <= a < 2^-3:  y = a + a^3 (c0 + v Q(v)), v = a^2, the odd
-//       polynomial of odd_polynomial.hpp (its coefficients generated and
+//       polynomial of first_polynomials.hpp (its coefficients generated and
 //       its own error checked by the generator), in two parts, within
 //       0.393 V |y| (odd_bound).
 //
@@ -107,7 +107,7 @@
 #include "accurate.hpp"
 #include "detail.hpp"
 #include "log_core.hpp"
-#include "odd_polynomial.hpp"
+#include "first_polynomials.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -149,7 +149,7 @@ constexpr double first_log_bound = log_first_bound<A> + 0x1p-91;
 template <class A>
 constexpr double first_large_bound = log_first_bound<A> + 0x1p-76;
 template <class A>
-constexpr double first_odd_bound = odd_bound(asinh_odd_polynomial::error, 0x1p-12 * 0.0751, 0x1.56p-9);
+constexpr double first_odd_bound = odd_bound(asinh_polynomial::error, 0x1p-12 * 0.0751, 0x1.56p-9);
 template <class A>
 constexpr double first_odd_radius = first_step_radius(first_odd_bound<A>, odd_low);
 template <class A>
@@ -266,7 +266,7 @@ INVHYP_CR_INLINE estimate asinh_log_first(double a)
 template <class A>
 INVHYP_CR_INLINE estimate asinh_odd_first(double a)
 {
-    const log_estimate y = odd_polynomial<A, asinh_odd_polynomial>(a);
+    const log_estimate y = odd_polynomial<A, asinh_polynomial>(a);
     return {y.hi, y.lo, y.hi * first_odd_radius<A>};
 }
 

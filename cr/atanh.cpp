@@ -43,7 +43,7 @@
 //
 //   These are the second step's paths.  A first step comes before it for
 //   2^-9 <= a < 1.  Below 2^-3, y = a + a^3 (c0 + v Q(v)), v = a^2, the
-//   odd polynomial of odd_polynomial.hpp (its coefficients generated and
+//   odd polynomial of first_polynomials.hpp (its coefficients generated and
 //   its own error checked by the generator), in two parts, within 1.268 V
 //   |y| (odd_bound).  From 2^-3 on, y = log(q)/2 on the same q (whose
 //   error adds 2^-30.4 V), in two parts hi + lo to about 2^-62 (log_first, log_core.hpp,
@@ -76,7 +76,7 @@
 #include "accurate.hpp"
 #include "detail.hpp"
 #include "log_core.hpp"
-#include "odd_polynomial.hpp"
+#include "first_polynomials.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -113,7 +113,7 @@ constexpr double far_bound = 1.563 * 0x1p-71;
 template <class A>
 constexpr double first_log_bound = log_first_bound<A> + 0x1p-94;
 template <class A>
-constexpr double first_odd_bound = odd_bound(atanh_odd_polynomial::error, 0x1p-12 * 0.2033, 0.0);
+constexpr double first_odd_bound = odd_bound(atanh_polynomial::error, 0x1p-12 * 0.2033, 0.0);
 template <class A>
 constexpr double first_odd_radius = first_step_radius(first_odd_bound<A>, odd_low);
 template <class A>
@@ -211,7 +211,7 @@ INVHYP_CR_INLINE estimate atanh_log_first(double a)
 template <class A>
 INVHYP_CR_INLINE estimate atanh_odd_first(double a)
 {
-    const log_estimate y = odd_polynomial<A, atanh_odd_polynomial>(a);
+    const log_estimate y = odd_polynomial<A, atanh_polynomial>(a);
     return {y.hi, y.lo, y.hi * first_odd_radius<A>};
 }
 

@@ -3,7 +3,7 @@
 //
 //   invhyp_cr_generate_tables log       > cr/log_table.cpp
 //   invhyp_cr_generate_tables accurate  > cr/accurate_table.cpp
-//   invhyp_cr_generate_tables odd       > cr/odd_table.hpp
+//   invhyp_cr_generate_tables series    > cr/series_table.hpp
 //
 // Besides the values, it checks the properties of the tables that the
 // error bounds in log_core.hpp and accurate.cpp rest on, and fails (exit
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,181 +226,188 @@ int print_accurate_table()
     return 0;
 }
 
-// The odd polynomials of the first step for small arguments: f(a) ~ a +
-// a^3 P(a^2) on [2^-9, 2^-3] for f = asinh and atanh, P of degree 7 (8
-// coefficients), c0 split into a head of 26 bits and a tail, the others
+// The first step's polynomials: y ~ b(t) (1 + t P(t)) with
+//
+//   asinh, atanh:  t = a^2 in [2^-18, 2^-6] (a in [2^-9, 2^-3]), b = a,
+//                  y = f(a): f(a) ~ a + a^3 P(a^2), an odd polynomial;
+//   acosh:         t = x - 1 in [2^-52, 2^-4], b = sqrt(2t), y = acosh(x),
+//
+// P of degree 7 (8 coefficients) for asinh and atanh, 9 for acosh, its
+// first coefficient split into a head of 26 bits and a tail, the others
 // rounded to nearest.
 //
-// The fit: weighted least squares at 96 Chebyshev points of v = a^2 in
-// [0, 2^-6] of the target g(v) = (f(sqrt v)/sqrt v - 1)/v, each weighted
-// by v a / f(a), so that what is minimised is the relative error of a +
-// a^3 P(v) itself; the normal equations are solved in MPFR at 512 bits.
-// The check: the relative error |a + a^3 P(a^2) - f(a)| / f(a) with the
-// rounded coefficients, computed exactly from them at 512 bits, on 2^14
-// points log-spaced over [2^-9, 2^-3] and its two ends, each local maximum
-// then refined by golden-section search on a continuous a; the largest
-// must be below 0.9 of the bound printed (the remaining tenth covers any
-// peak between the refined points, far below it since the error is a
-// smooth function with at most 9 extrema there).
-constexpr int odd_degree = 7;
-constexpr int odd_terms = odd_degree + 1;
-constexpr double odd_top_log2 = -3;  // the polynomials serve up to a = 2^-3
-constexpr mpfr_prec_t odd_precision = 512;
+// The fit: weighted least squares at 96 Chebyshev points of t in [0, t_top]
+// of the target g(t) = (y / b - 1) / t, each weighted by t b / y, so that
+// what is minimised is the relative error of b (1 + t P(t)) itself; the
+// normal equations are solved in MPFR at 512 bits.  The check: the
+// relative error |b (1 + t P(t)) - y| / y with the rounded coefficients,
+// computed exactly from them at 512 bits, on 2^14 points log-spaced over
+// t's range and its two ends, each local maximum then refined by
+// golden-section search on a continuous t; the largest must be below 0.9
+// of the bound printed (the remaining tenth covers any peak between the
+// refined points, far below it since the error is a smooth function with
+// a dozen extrema at most there).
+constexpr mpfr_prec_t series_precision = 512;
 
-enum class odd_function { asinh, atanh };
+enum class series_function { asinh, atanh, acosh };
 
-void evaluate_f(mpfr_ptr y, mpfr_srcptr a, odd_function f)
+struct series_form {
+    series_function f;
+    const char* name;
+    int degree;
+    double t_lo_log2, t_top_log2;
+    double bound;  // claimed: |b (1 + t P(t)) - y| <= bound y
+};
+
+const series_form series_forms[] = {
+    {series_function::asinh, "asinh", 7, -18, -6, 0x1p-70},
+    {series_function::atanh, "atanh", 7, -18, -6, 0x1p-66},
+    {series_function::acosh, "acosh", 7, -52, -4, 0x1p-66},
+};
+
+// b(t) and y(t) of the form.
+void evaluate_form(mpfr_ptr b, mpfr_ptr y, mpfr_srcptr t, series_function f)
 {
-    if (f == odd_function::asinh)
-        mpfr_asinh(y, a, MPFR_RNDN);
+    if (f == series_function::acosh) {
+        mpfr_mul_2ui(b, t, 1, MPFR_RNDN);
+        mpfr_sqrt(b, b, MPFR_RNDN);
+        mpfr_add_ui(y, t, 1, MPFR_RNDN);
+        mpfr_acosh(y, y, MPFR_RNDN);
+        return;
+    }
+    mpfr_sqrt(b, t, MPFR_RNDN);
+    if (f == series_function::asinh)
+        mpfr_asinh(y, b, MPFR_RNDN);
     else
-        mpfr_atanh(y, a, MPFR_RNDN);
+        mpfr_atanh(y, b, MPFR_RNDN);
 }
 
-// The relative error (a + a^3 P(a^2) - f(a)) / f(a) for coefficients c.
-double odd_error(mpfr_srcptr a, odd_function f, const std::vector<double>& c0_parts, const std::vector<double>& c)
+struct series_fit {
+    double c0_head;  // 26 bits
+    double c0_tail;
+    std::vector<double> c;  // c[0] unused
+    double largest_error;
+};
+
+// The relative error (b (1 + t P(t)) - y) / y for the fitted coefficients.
+double series_error(mpfr_srcptr t, const series_form& form, const series_fit& fit)
 {
-    mpfr_value v(odd_precision), p(odd_precision), y(odd_precision), e(odd_precision), t(odd_precision);
-    mpfr_sqr(v, a, MPFR_RNDN);
-    mpfr_set_d(p, c[odd_terms - 1], MPFR_RNDN);
-    for (int k = odd_terms - 2; k >= 1; --k) {
-        mpfr_mul(p, p, v, MPFR_RNDN);
-        mpfr_add_d(p, p, c[static_cast<std::size_t>(k)], MPFR_RNDN);
+    mpfr_value b(series_precision), y(series_precision), p(series_precision), e(series_precision);
+    evaluate_form(b, y, t, form.f);
+    mpfr_set_d(p, fit.c[static_cast<std::size_t>(form.degree)], MPFR_RNDN);
+    for (int k = form.degree - 1; k >= 1; --k) {
+        mpfr_mul(p, p, t, MPFR_RNDN);
+        mpfr_add_d(p, p, fit.c[static_cast<std::size_t>(k)], MPFR_RNDN);
     }
-    mpfr_mul(p, p, v, MPFR_RNDN);
-    mpfr_add_d(p, p, c0_parts[0], MPFR_RNDN);
-    mpfr_add_d(p, p, c0_parts[1], MPFR_RNDN);
-    mpfr_mul(t, v, a, MPFR_RNDN);
     mpfr_mul(p, p, t, MPFR_RNDN);
-    mpfr_add(p, p, a, MPFR_RNDN);
-    evaluate_f(y, a, f);
+    mpfr_add_d(p, p, fit.c0_head, MPFR_RNDN);
+    mpfr_add_d(p, p, fit.c0_tail, MPFR_RNDN);
+    mpfr_mul(p, p, t, MPFR_RNDN);
+    mpfr_add_ui(p, p, 1, MPFR_RNDN);
+    mpfr_mul(p, p, b, MPFR_RNDN);
     mpfr_sub(e, p, y, MPFR_RNDN);
     mpfr_div(e, e, y, MPFR_RNDN);
     return mpfr_get_d(e, MPFR_RNDN);
 }
 
-struct odd_fit {
-    std::vector<double> c0_parts;  // head (26 bits), tail
-    std::vector<double> c;         // c[0] unused (c0 is in c0_parts)
-    double largest_error;
-};
-
-odd_fit fit_odd(odd_function f)
+series_fit fit_series(const series_form& form)
 {
     constexpr int points = 96;
-    const double top = std::exp2(odd_top_log2);
-    const double v_top = top * top;
-    // Normal equations A c = b of the weighted least squares.
-    std::vector<std::vector<mpfr_value*>> A(odd_terms);
-    std::vector<mpfr_value*> b(odd_terms);
-    for (int i = 0; i < odd_terms; ++i) {
-        b[static_cast<std::size_t>(i)] = new mpfr_value(odd_precision);
-        mpfr_set_ui(*b[static_cast<std::size_t>(i)], 0, MPFR_RNDN);
-        for (int j = 0; j < odd_terms; ++j) {
-            A[static_cast<std::size_t>(i)].push_back(new mpfr_value(odd_precision));
-            mpfr_set_ui(*A[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)], 0, MPFR_RNDN);
+    const int terms = form.degree + 1;
+    const auto at = [](std::vector<std::unique_ptr<mpfr_value>>& v, int i) -> mpfr_value& {
+        return *v[static_cast<std::size_t>(i)];
+    };
+    const auto make = [](int n) {
+        std::vector<std::unique_ptr<mpfr_value>> v;
+        for (int i = 0; i < n; ++i) {
+            v.push_back(std::make_unique<mpfr_value>(series_precision));
+            mpfr_set_ui(*v.back(), 0, MPFR_RNDN);
         }
-    }
-    mpfr_value v(odd_precision), a(odd_precision), y(odd_precision), g(odd_precision), w(odd_precision),
-        powk(odd_precision), t(odd_precision), pi(odd_precision);
+        return v;
+    };
+    // The normal equations A c = b of the weighted least squares, A by rows.
+    std::vector<std::vector<std::unique_ptr<mpfr_value>>> A;
+    for (int i = 0; i < terms; ++i) A.push_back(make(terms));
+    auto rhs = make(terms);
+    auto powers = make(terms);
+    mpfr_value t(series_precision), b(series_precision), y(series_precision), g(series_precision),
+        w(series_precision), u(series_precision), pi(series_precision);
     mpfr_const_pi(pi, MPFR_RNDN);
-    std::vector<mpfr_value*> powers(odd_terms);
-    for (auto& q : powers) q = new mpfr_value(odd_precision);
+    const double t_top = std::exp2(form.t_top_log2);
     for (int i = 0; i < points; ++i) {
-        // v = v_top (1 + cos(pi (i + 1/2) / points)) / 2
-        mpfr_mul_d(t, pi, (i + 0.5) / points, MPFR_RNDN);
-        mpfr_cos(t, t, MPFR_RNDN);
-        mpfr_add_ui(t, t, 1, MPFR_RNDN);
-        mpfr_mul_d(v, t, v_top / 2, MPFR_RNDN);
-        mpfr_sqrt(a, v, MPFR_RNDN);
-        evaluate_f(y, a, f);
-        mpfr_div(g, y, a, MPFR_RNDN);
+        mpfr_mul_d(u, pi, (i + 0.5) / points, MPFR_RNDN);  // t = t_top (1 + cos(pi (i + 1/2) / points)) / 2
+        mpfr_cos(u, u, MPFR_RNDN);
+        mpfr_add_ui(u, u, 1, MPFR_RNDN);
+        mpfr_mul_d(t, u, t_top / 2, MPFR_RNDN);
+        evaluate_form(b, y, t, form.f);
+        mpfr_div(g, y, b, MPFR_RNDN);
         mpfr_sub_ui(g, g, 1, MPFR_RNDN);
-        mpfr_div(g, g, v, MPFR_RNDN);
-        mpfr_mul(w, v, a, MPFR_RNDN);
+        mpfr_div(g, g, t, MPFR_RNDN);
+        mpfr_mul(w, t, b, MPFR_RNDN);
         mpfr_div(w, w, y, MPFR_RNDN);
-        mpfr_sqr(w, w, MPFR_RNDN);  // squared weight
-        mpfr_set_ui(powk, 1, MPFR_RNDN);
-        for (int k = 0; k < odd_terms; ++k) {
-            mpfr_set(*powers[static_cast<std::size_t>(k)], powk, MPFR_RNDN);
-            mpfr_mul(powk, powk, v, MPFR_RNDN);
+        mpfr_sqr(w, w, MPFR_RNDN);  // the squared weight
+        mpfr_set_ui(u, 1, MPFR_RNDN);
+        for (int k = 0; k < terms; ++k) {
+            mpfr_set(at(powers, k), u, MPFR_RNDN);
+            mpfr_mul(u, u, t, MPFR_RNDN);
         }
-        for (int r = 0; r < odd_terms; ++r) {
-            mpfr_mul(t, *powers[static_cast<std::size_t>(r)], w, MPFR_RNDN);
-            for (int s = 0; s < odd_terms; ++s) {
-                mpfr_value u(odd_precision);
-                mpfr_mul(u, t, *powers[static_cast<std::size_t>(s)], MPFR_RNDN);
-                mpfr_add(*A[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)],
-                         *A[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)], u, MPFR_RNDN);
+        for (int r = 0; r < terms; ++r) {
+            mpfr_value wr(series_precision);
+            mpfr_mul(wr, at(powers, r), w, MPFR_RNDN);
+            for (int c = 0; c < terms; ++c) {
+                mpfr_mul(u, wr, at(powers, c), MPFR_RNDN);
+                mpfr_add(at(A[static_cast<std::size_t>(r)], c), at(A[static_cast<std::size_t>(r)], c), u, MPFR_RNDN);
             }
-            mpfr_value u(odd_precision);
-            mpfr_mul(u, t, g, MPFR_RNDN);
-            mpfr_add(*b[static_cast<std::size_t>(r)], *b[static_cast<std::size_t>(r)], u, MPFR_RNDN);
+            mpfr_mul(u, wr, g, MPFR_RNDN);
+            mpfr_add(at(rhs, r), at(rhs, r), u, MPFR_RNDN);
         }
     }
-    // Gaussian elimination with partial pivoting.
-    for (int col = 0; col < odd_terms; ++col) {
+    // Gaussian elimination with partial pivoting, then back substitution.
+    for (int col = 0; col < terms; ++col) {
         int pivot = col;
-        for (int r = col + 1; r < odd_terms; ++r)
-            if (mpfr_cmpabs(*A[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)],
-                            *A[static_cast<std::size_t>(pivot)][static_cast<std::size_t>(col)]) > 0)
+        for (int r = col + 1; r < terms; ++r)
+            if (mpfr_cmpabs(at(A[static_cast<std::size_t>(r)], col), at(A[static_cast<std::size_t>(pivot)], col)) > 0)
                 pivot = r;
         std::swap(A[static_cast<std::size_t>(col)], A[static_cast<std::size_t>(pivot)]);
-        std::swap(b[static_cast<std::size_t>(col)], b[static_cast<std::size_t>(pivot)]);
-        for (int r = col + 1; r < odd_terms; ++r) {
-            mpfr_value factor(odd_precision);
-            mpfr_div(factor, *A[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)],
-                     *A[static_cast<std::size_t>(col)][static_cast<std::size_t>(col)], MPFR_RNDN);
-            for (int s = col; s < odd_terms; ++s) {
-                mpfr_value u(odd_precision);
-                mpfr_mul(u, factor, *A[static_cast<std::size_t>(col)][static_cast<std::size_t>(s)], MPFR_RNDN);
-                mpfr_sub(*A[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)],
-                         *A[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)], u, MPFR_RNDN);
+        std::swap(rhs[static_cast<std::size_t>(col)], rhs[static_cast<std::size_t>(pivot)]);
+        for (int r = col + 1; r < terms; ++r) {
+            mpfr_value factor(series_precision);
+            mpfr_div(factor, at(A[static_cast<std::size_t>(r)], col), at(A[static_cast<std::size_t>(col)], col), MPFR_RNDN);
+            for (int c = col; c < terms; ++c) {
+                mpfr_mul(u, factor, at(A[static_cast<std::size_t>(col)], c), MPFR_RNDN);
+                mpfr_sub(at(A[static_cast<std::size_t>(r)], c), at(A[static_cast<std::size_t>(r)], c), u, MPFR_RNDN);
             }
-            mpfr_value u(odd_precision);
-            mpfr_mul(u, factor, *b[static_cast<std::size_t>(col)], MPFR_RNDN);
-            mpfr_sub(*b[static_cast<std::size_t>(r)], *b[static_cast<std::size_t>(r)], u, MPFR_RNDN);
+            mpfr_mul(u, factor, at(rhs, col), MPFR_RNDN);
+            mpfr_sub(at(rhs, r), at(rhs, r), u, MPFR_RNDN);
         }
     }
-    std::vector<mpfr_value*> c(odd_terms);
-    for (int r = odd_terms - 1; r >= 0; --r) {
-        c[static_cast<std::size_t>(r)] = new mpfr_value(odd_precision);
-        mpfr_set(*c[static_cast<std::size_t>(r)], *b[static_cast<std::size_t>(r)], MPFR_RNDN);
-        for (int s = r + 1; s < odd_terms; ++s) {
-            mpfr_value u(odd_precision);
-            mpfr_mul(u, *A[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)], *c[static_cast<std::size_t>(s)],
-                     MPFR_RNDN);
-            mpfr_sub(*c[static_cast<std::size_t>(r)], *c[static_cast<std::size_t>(r)], u, MPFR_RNDN);
+    auto c = make(terms);
+    for (int r = terms - 1; r >= 0; --r) {
+        mpfr_set(at(c, r), at(rhs, r), MPFR_RNDN);
+        for (int k = r + 1; k < terms; ++k) {
+            mpfr_mul(u, at(A[static_cast<std::size_t>(r)], k), at(c, k), MPFR_RNDN);
+            mpfr_sub(at(c, r), at(c, r), u, MPFR_RNDN);
         }
-        mpfr_div(*c[static_cast<std::size_t>(r)], *c[static_cast<std::size_t>(r)],
-                 *A[static_cast<std::size_t>(r)][static_cast<std::size_t>(r)], MPFR_RNDN);
+        mpfr_div(at(c, r), at(c, r), at(A[static_cast<std::size_t>(r)], r), MPFR_RNDN);
     }
-    odd_fit fit;
-    {
-        mpfr_value head(26), rest(odd_precision);
-        mpfr_set(head, *c[0], MPFR_RNDN);
-        const double c0_head = mpfr_get_d(head, MPFR_RNDN);  // exact: 26 bits
-        mpfr_sub_d(rest, *c[0], c0_head, MPFR_RNDN);
-        fit.c0_parts = {c0_head, mpfr_get_d(rest, MPFR_RNDN)};
-    }
-    fit.c.assign(odd_terms, 0.0);
-    for (int k = 1; k < odd_terms; ++k) fit.c[static_cast<std::size_t>(k)] = mpfr_get_d(*c[static_cast<std::size_t>(k)], MPFR_RNDN);
-    for (auto* q : c) delete q;
-    for (auto* q : powers) delete q;
-    for (auto* q : b) delete q;
-    for (auto& row : A)
-        for (auto* q : row) delete q;
+    series_fit fit;
+    mpfr_value head(26);
+    mpfr_set(head, at(c, 0), MPFR_RNDN);
+    fit.c0_head = mpfr_get_d(head, MPFR_RNDN);  // exact: 26 bits
+    mpfr_sub_d(u, at(c, 0), fit.c0_head, MPFR_RNDN);
+    fit.c0_tail = mpfr_get_d(u, MPFR_RNDN);
+    fit.c.assign(static_cast<std::size_t>(terms), 0.0);
+    for (int k = 1; k < terms; ++k) fit.c[static_cast<std::size_t>(k)] = mpfr_get_d(at(c, k), MPFR_RNDN);
 
     // The check: sampled, then each local maximum refined.
     constexpr int samples = 1 << 14;
-    const double lo2 = -9.0, hi2 = odd_top_log2;
-    std::vector<double> errors(samples + 1);
-    mpfr_value x(odd_precision);
-    const auto error_at = [&](double log2a) {
-        mpfr_set_d(x, log2a, MPFR_RNDN);
-        mpfr_exp2(x, x, MPFR_RNDN);
-        return std::fabs(odd_error(x, f, fit.c0_parts, fit.c));
+    const double lo2 = form.t_lo_log2, hi2 = form.t_top_log2;
+    const auto error_at = [&](double log2t) {
+        mpfr_set_d(t, log2t, MPFR_RNDN);
+        mpfr_exp2(t, t, MPFR_RNDN);
+        return std::fabs(series_error(t, form, fit));
     };
+    std::vector<double> errors(samples + 1);
     double largest = 0.0;
     for (int i = 0; i <= samples; ++i) {
         errors[static_cast<std::size_t>(i)] = error_at(lo2 + (hi2 - lo2) * i / samples);
@@ -423,47 +431,49 @@ odd_fit fit_odd(odd_function f)
     return fit;
 }
 
-int print_odd_series()
+int print_series_table()
 {
-    const odd_fit asinh_fit = fit_odd(odd_function::asinh);
-    const odd_fit atanh_fit = fit_odd(odd_function::atanh);
-    constexpr double asinh_bound = 0x1p-70;
-    constexpr double atanh_bound = 0x1p-66;
-    std::fprintf(stderr, "asinh: largest relative error 2^%.3f, atanh: 2^%.3f\n", std::log2(asinh_fit.largest_error),
-                 std::log2(atanh_fit.largest_error));
-    require(asinh_fit.largest_error <= 0.9 * asinh_bound, "asinh's polynomial within its bound", -1);
-    require(atanh_fit.largest_error <= 0.9 * atanh_bound, "atanh's polynomial within its bound", -1);
+    std::vector<series_fit> fits;
+    for (const series_form& form : series_forms) {
+        fits.push_back(fit_series(form));
+        require(fits.back().largest_error <= 0.9 * form.bound, "the polynomial within its bound",
+                static_cast<int>(form.f));
+    }
     if (failed) return 1;
 
     std::printf("// Generated by invhyp_cr_generate_tables (cr/gen/generate_tables.cpp); do\n");
     std::printf("// not edit.  To regenerate:\n");
     std::printf("//\n");
-    std::printf("//   build/bin/invhyp_cr_generate_tables odd > cr/odd_table.hpp\n");
+    std::printf("//   build/bin/invhyp_cr_generate_tables series > cr/series_table.hpp\n");
     std::printf("//\n");
-    std::printf("// The first step's odd polynomials for 2^-9 <= a <= 2^-3 (asinh.cpp,\n");
-    std::printf("// atanh.cpp): f(a) ~ a + a^3 (c0 + c1 v + ... + c7 v^7), v = a^2, for f =\n");
-    std::printf("// asinh and atanh; c0 = c0_head + c0_tail, the head of 26 bits; fitted by\n");
-    std::printf("// weighted least squares to the relative error.  The generator has\n");
-    std::printf("// checked, from these rounded coefficients at 512 bits, that the relative\n");
-    std::printf("// error of a + a^3 P(a^2) stays below 0.9 of the bound given with them on\n");
-    std::printf("// 2^14 points and at each local maximum refined (largest: 2^%.2f for\n",
-                std::log2(asinh_fit.largest_error));
-    std::printf("// asinh, 2^%.2f for atanh).\n", std::log2(atanh_fit.largest_error));
+    std::printf("// The first step's polynomials (first_polynomials.hpp): y ~ b (1 + t\n");
+    std::printf("// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail (the head of 26\n");
+    std::printf("// bits), for asinh and atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3 (an\n");
+    std::printf("// odd polynomial), for acosh with t = x - 1, b = sqrt(2t), 2^-52 <= t <=\n");
+    std::printf("// 2^-4; fitted by weighted least squares to the relative error.  The\n");
+    std::printf("// generator has checked, from these rounded coefficients at 512 bits,\n");
+    std::printf("// that the relative error of b (1 + t P(t)) stays below 0.9 of the bound\n");
+    std::printf("// given with them on 2^14 points of each range and at each local\n");
+    std::printf("// maximum refined (largest:");
+    for (std::size_t i = 0; i < fits.size(); ++i)
+        std::printf(" 2^%.2f for %s%s", std::log2(fits[i].largest_error), series_forms[i].name,
+                    i + 1 < fits.size() ? "," : ").\n");
     std::printf("#pragma once\n\n");
-    std::printf("namespace invhyp::cr::detail {\n\n");
-    const auto print = [](const char* name, const odd_fit& fit, double bound) {
-        std::printf("struct %s_odd_polynomial {\n", name);
-        std::printf("    static constexpr double c0_head = %s;\n", hex(fit.c0_parts[0]).c_str());
-        std::printf("    static constexpr double c0_tail = %s;\n", hex(fit.c0_parts[1]).c_str());
-        for (int k = 1; k < odd_terms; ++k)
+    std::printf("namespace invhyp::cr::detail {\n");
+    for (std::size_t i = 0; i < fits.size(); ++i) {
+        const series_form& form = series_forms[i];
+        const series_fit& fit = fits[i];
+        std::printf("\nstruct %s_polynomial {\n", form.name);
+        std::printf("    static constexpr int degree = %d;\n", form.degree);
+        std::printf("    static constexpr double c0_head = %s;\n", hex(fit.c0_head).c_str());
+        std::printf("    static constexpr double c0_tail = %s;\n", hex(fit.c0_tail).c_str());
+        for (int k = 1; k <= form.degree; ++k)
             std::printf("    static constexpr double c%d = %s;\n", k, hex(fit.c[static_cast<std::size_t>(k)]).c_str());
-        std::printf("    // |a + a^3 P(a^2) - %s(a)| <= error %s(a)\n", name, name);
-        std::printf("    static constexpr double error = %s;\n", hex(bound).c_str());
-        std::printf("};\n\n");
-    };
-    print("asinh", asinh_fit, asinh_bound);
-    print("atanh", atanh_fit, atanh_bound);
-    std::printf("}  // namespace invhyp::cr::detail\n");
+        std::printf("    // |b (1 + t P(t)) - y| <= error |y|\n");
+        std::printf("    static constexpr double error = %s;\n", hex(form.bound).c_str());
+        std::printf("};\n");
+    }
+    std::printf("\n}  // namespace invhyp::cr::detail\n");
     return 0;
 }
 
@@ -473,7 +483,7 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "log") == 0) return print_log_table();
     if (argc == 2 && std::strcmp(argv[1], "accurate") == 0) return print_accurate_table();
-    if (argc == 2 && std::strcmp(argv[1], "odd") == 0) return print_odd_series();
-    std::fprintf(stderr, "usage: invhyp_cr_generate_tables log|accurate|odd\n");
+    if (argc == 2 && std::strcmp(argv[1], "series") == 0) return print_series_table();
+    std::fprintf(stderr, "usage: invhyp_cr_generate_tables log|accurate|series\n");
     return 2;
 }

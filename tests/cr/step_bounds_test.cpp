@@ -66,7 +66,7 @@ std::vector<range> ranges_of(member f)
 {
     switch (f) {
     case member::asinh: return {{0x1p-26, 0x1p-9}, {0x1p-9, 0x1p-3}, {0x1p-3, 0x1p8}, {0x1p8, 0x1p10}, {0x1p10, 0x1p1023}};
-    case member::acosh: return {{1 + 0x1p-52, 1.25}, {1.25, 0x1p8}, {0x1p8, 0x1p10}, {0x1p10, 0x1p1023}};
+    case member::acosh: return {{1 + 0x1p-52, 1.0625}, {1.0625, 1.25}, {1.25, 0x1p8}, {0x1p8, 0x1p10}, {0x1p10, 0x1p1023}};
     case member::atanh: return {{0x1p-27, 0x1p-9}, {0x1p-9, 0x1p-3}, {0x1p-3, 0.34}, {0.34, 1 - 0x1p-53}};
     }
     return {};
