@@ -11,7 +11,10 @@
 //   cr         the public function (the FMA variant on a processor with
 //              FMA),
 //   no_fma     the variant without FMA, forced,
-//   c_library  the C library's function.
+//   c_library  the C library's function,
+//
+// each called through a pointer to the function itself, so that none pays
+// for a call more than the others.
 //
 // Throughput: the results are kept but not used, so the calls overlap as
 // far as the processor can take them.  Latency: each argument is made to
@@ -27,7 +30,9 @@
 #include "cr/detail.hpp"
 
 #include <benchmark/benchmark.h>
-#include <invhyp/cr.hpp>
+#include <invhyp/cr.h>
+
+#include <math.h>
 
 #include <array>
 #include <chrono>
@@ -68,21 +73,18 @@ struct member {
 };
 
 const member members[] = {
-    {"asinh", true, [](double x) { return invhyp::cr::asinh(x); }, cr::detail::asinh_no_fma,
-     [](double x) { return std::asinh(x); },
+    {"asinh", true, invhyp_cr_asinh, cr::detail::asinh_no_fma, ::asinh,
      {{"tiny", "|x| in [2^-40, 2^-10]", 0x1p-40, 0x1p-10, offset::none},
       {"small", "|x| in [2^-10, 1/2]", 0x1p-10, 0.5, offset::none},
       {"medium", "|x| in [1/2, 2^10]", 0.5, 0x1p10, offset::none},
       {"large", "|x| in [2^10, 2^1000]", 0x1p10, 0x1p1000, offset::none},
       {"mix", "|x| in [2^-40, 2^40]", 0x1p-40, 0x1p40, offset::none}}},
-    {"acosh", false, [](double x) { return invhyp::cr::acosh(x); }, cr::detail::acosh_no_fma,
-     [](double x) { return std::acosh(x); },
+    {"acosh", false, invhyp_cr_acosh, cr::detail::acosh_no_fma, ::acosh,
      {{"near1", "x - 1 in [2^-40, 2^-4]", 0x1p-40, 0x1p-4, offset::above_one},
       {"medium", "x in [1.0625, 2^10]", 1.0625, 0x1p10, offset::none},
       {"large", "x in [2^10, 2^1000]", 0x1p10, 0x1p1000, offset::none},
       {"mix", "x - 1 in [2^-52, 2^40]", 0x1p-52, 0x1p40, offset::above_one}}},
-    {"atanh", true, [](double x) { return invhyp::cr::atanh(x); }, cr::detail::atanh_no_fma,
-     [](double x) { return std::atanh(x); },
+    {"atanh", true, invhyp_cr_atanh, cr::detail::atanh_no_fma, ::atanh,
      {{"tiny", "|x| in [2^-40, 2^-10]", 0x1p-40, 0x1p-10, offset::none},
       {"medium", "|x| in [2^-10, 0.9375]", 0x1p-10, 0.9375, offset::none},
       {"near1", "1 - |x| in [2^-50, 2^-4]", 0x1p-50, 0x1p-4, offset::below_one},
