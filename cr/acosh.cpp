@@ -40,26 +40,34 @@
 //   These are the second step's paths.  A first step comes before it, in
 //   two parts hi + lo to about 2^-62 (log_first, log_core.hpp, errs by at
 //   most log_first_bound = 2.344 V |y|, V = 2^-64), on z and S (whose
-//   errors add at most 2^-10.5 V and, above 2^10, 2^-11.9 V):
+//   errors add at most 2^-10.5 V and, above 2^8, 0.12 V):
 //
 //   1 < x < 1 + 2^-4:  y = sqrt(2w) (1 + w P(w)), w = x - 1 (exact), the
 //       polynomial of first_polynomials.hpp (its coefficients generated
 //       and its own error checked by the generator), one root and no
 //       logarithm, in two parts, within 1.764 V |y| (odd_bound).
 //
-//   1 + 2^-4 <= x < 2^10:  y = log(z), z as above (below 5/4 with 2Sum and the
-//       renormalisation, from 5/4 on without), except that delta = N (r
-//       h), h = 0.5 / v_hi: r h is 1/(2r) within 4u (r^2 = v_hi (1 + e),
-//       |e| <= 3.01u, and two roundings), and with the product's rounding
-//       and N's delta errs by at most 8u |delta| <= 12.1u^2 r, so z_hi +
-//       z_lo = z (1 + d), |d| <= 2^-100, which adds 2^-74.5 to the
-//       relative error (y > 2^-25.5 (1 - 2^-26)).
+//   1 + 2^-4 <= x < 5/4:  y = log(z), z as above (with 2Sum and the
+//       renormalisation), except that delta = N (r h), h = 0.5 / v_hi:
+//       r h is 1/(2r) within 4u (r^2 = v_hi (1 + e), |e| <= 3.01u, and two
+//       roundings), and with the product's rounding and N's delta errs by
+//       at most 8u |delta| <= 12.1u^2 r, so z_hi + z_lo = z (1 + d), |d|
+//       <= 2^-100, which adds 2^-74.5 to the relative error (y > 2^-25.5
+//       (1 - 2^-26)).
 //
-//   x >= 2^10:  y = log(2x) - S(w), as above, b = min(x, 2^500) taken
-//       without a branch (w = 1/b^2).
+//   5/4 <= x < 2^8:  the second step's path alone, log_core_from_2 on the
+//       same z (as cheap as the first step's logarithm there, since it
+//       needs no exact square; its undecided cases go on to the accurate
+//       path).
 //
-//   The first step's radius is hi times first_step_radius(eps, 2^-9.99)
-//   (log_core.hpp), the least constant that covers its bound eps, the
+//   x >= 2^8:  y = log(2x) - S(w), as above, b = min(x, 2^500) taken
+//       without a branch (w = 1/b^2); S to its first three terms, the
+//       rest below (35w^4/1024)/(1 - w) <= 2^-68.9 (w <= 2^-16), 2^-71.5
+//       against y >= log(2^9) - 2^-17, with S's roundings (4u |S| <=
+//       2^-69) in all below 0.12 V, added last to lo.
+//
+//   The first step's radius is hi times first_step_radius(eps, 2^-9.99,
+//   or 2^-13 for the polynomial) (log_core.hpp), the least constant that covers its bound eps, the
 //   test's one inner rounding and the radius's own.  Where its test fails
 //   (in about one call in 300, to nearest), the second step decides, and
 //   where that fails too, the accurate path.
@@ -100,7 +108,6 @@ constexpr std::uint64_t infinity_bits = 0x7ff0000000000000;
 constexpr std::uint64_t z_from_2_bits = 0x3ff4000000000000;  // 5/4: from here, z >= 2
 constexpr std::uint64_t large_bits = 0x4070000000000000;     // 2^8: from here, log(2x) - S(1/x^2)
 constexpr double largest_series_argument = 0x1p500;          // w = 1/x^2 is taken at most here
-constexpr std::uint64_t first_large_bits = 0x4090000000000000;  // 2^10: from here, the first step's log(2x) - S
 constexpr std::uint64_t first_log_bits = 0x3ff1000000000000;    // 1 + 2^-4: below, the first step's sqrt(2w) P(w)
 
 // Times the log core's magnitude; see the Method.
@@ -118,7 +125,7 @@ constexpr double large_bound = 1.137 * 0x1p-71;
 template <class A>
 constexpr double first_log_bound = log_first_bound<A> + 0x1p-74;
 template <class A>
-constexpr double first_large_bound = log_first_bound<A> + 0x1p-76;
+constexpr double first_large_bound = log_first_bound<A> + 0.12 * first_step_unit;
 template <class A>
 constexpr double first_root_bound = odd_bound(acosh_polynomial::error, 0x1p-8 * 0.0188, 0x1.56p-8);
 template <class A>
@@ -196,6 +203,18 @@ INVHYP_CR_INLINE double acosh_large_series(double x)
     return w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
 }
 
+// The first step's series: -S to its first three terms, w = 1/b^2.
+template <class A>
+INVHYP_CR_INLINE double acosh_large_series_first(double x)
+{
+    constexpr double s1 = -0x1p-2;                // -1/4
+    constexpr double s2 = -0x1.8p-4;              // -3/32
+    constexpr double s3 = -0x1.aaaaaaaaaaaabp-5;  // -5/96 rounded to nearest
+    const double b = minimum(x, largest_series_argument);
+    const double w = 1.0 / (b * b);
+    return w * A::mul_add(w, A::mul_add(w, s3, s2), s1);
+}
+
 template <class A>
 INVHYP_CR_INLINE approximation acosh_large(double x)
 {
@@ -222,7 +241,7 @@ INVHYP_CR_INLINE estimate acosh_root_first(double x)
 template <class A>
 INVHYP_CR_INLINE estimate acosh_large_first(double x)
 {
-    const log_estimate y = log_first<A, false>(x, 0.0, 1, acosh_large_series<A>(x));
+    const log_estimate y = log_first<A, false>(x, 0.0, 1, acosh_large_series_first<A>(x));
     return {y.hi, y.lo, y.hi * first_large_radius<A>};
 }
 
@@ -247,12 +266,14 @@ INVHYP_CR_INLINE fast_result acosh_first(double x)
     if (bits - (one_bits + 1) >= infinity_bits - (one_bits + 1)) [[unlikely]]
         return {true, acosh_special(x)};
 
-    return evaluate_and_round(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
-        return bits < first_log_bits     ? acosh_root_first<A>(v)
-               : bits < z_from_2_bits    ? acosh_log_first<A, false>(v)
-               : bits < first_large_bits ? acosh_log_first<A, true>(v)
-                                         : acosh_large_first<A>(v);
-    });
+    if (bits < z_from_2_bits) {
+        return evaluate_and_round(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
+            return bits < first_log_bits ? acosh_root_first<A>(v) : acosh_log_first<A, false>(v);
+        });
+    }
+    if (bits < large_bits)  // one step: the second step's own path
+        return evaluate_and_round(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_far<A>(v); });
+    return evaluate_and_round(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_large_first<A>(v); });
 }
 
 }  // namespace
@@ -273,13 +294,34 @@ INVHYP_CR_INLINE fast_result acosh_fast(double x)
     return acosh_second_no_fma(x);
 }
 
+// What follows an undecided first step: the second step, and where it is
+// undecided too, the accurate path.
 template <class A>
-INVHYP_CR_INLINE double acosh_whole(double x)
+INVHYP_CR_INLINE double acosh_after_first(double x)
 {
-    const fast_result r = acosh_fast<A>(x);
+    const fast_result r = acosh_second<A>(x);
     if (r.decided) [[likely]]
         return r.value;
     return accurate_double(inverse_hyperbolic::acosh, x);
+}
+
+}  // namespace
+
+// Out of line, so that the first step's result is returned as it comes,
+// in its register, with nothing of the rarer steps around it.
+[[gnu::target("fma"), gnu::noinline, gnu::cold]] double acosh_after_first_fma(double x) { return acosh_after_first<with_fma>(x); }
+[[gnu::noinline, gnu::cold]] double acosh_after_first_no_fma(double x) { return acosh_after_first<without_fma>(x); }
+
+namespace {
+
+template <class A>
+INVHYP_CR_INLINE double acosh_whole(double x)
+{
+    const fast_result r = acosh_first<A>(x);
+    if (r.decided) [[likely]]
+        return r.value;
+    if constexpr (A::fused) return acosh_after_first_fma(x);
+    return acosh_after_first_no_fma(x);
 }
 
 // One step's approximation and its bound, for the tests.
@@ -295,11 +337,14 @@ INVHYP_CR_INLINE step_approximation acosh_step(double x, int step)
             const estimate y = acosh_root_first<A>(x);
             return {y.hi, y.lo, 0.0, first_root_bound<A>};
         }
-        const bool large = bits >= first_large_bits;
-        const estimate y = large                 ? acosh_large_first<A>(x)
-                           : bits < z_from_2_bits ? acosh_log_first<A, false>(x)
-                                                  : acosh_log_first<A, true>(x);
-        return {y.hi, y.lo, 0.0, large ? first_large_bound<A> : first_log_bound<A>};
+        if (bits < z_from_2_bits) {
+            const estimate y = acosh_log_first<A, false>(x);
+            return {y.hi, y.lo, 0.0, first_log_bound<A>};
+        }
+        if (bits >= large_bits) {
+            const estimate y = acosh_large_first<A>(x);
+            return {y.hi, y.lo, 0.0, first_large_bound<A>};
+        }
     }
     return bits < z_from_2_bits ? with_bound(acosh_near<A>(x), near_bound)
            : bits < large_bits  ? with_bound(acosh_far<A>(x), far_bound)

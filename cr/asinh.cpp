@@ -58,7 +58,7 @@
 //   These are the second step's paths.  A first step comes before it for
 //   a >= 2^-9, in two parts hi + lo to about 2^-62 (log_first,
 //   log_core.hpp, errs by at most log_first_bound = 2.344 V |y|, V =
-//   2^-64), on z and S (whose errors add 2^-27 V and, above 2^10, 2^-11.9
+//   2^-64), on z and S (whose errors add 2^-27 V and, above 2^8, 0.12
 //   V):
 //
 //   2^-9 <= a < 2^-3:  y = a + a^3 (c0 + v Q(v)), v = a^2, the odd
@@ -66,7 +66,7 @@
 //       its own error checked by the generator), in two parts, within
 //       0.393 V |y| (odd_bound).
 //
-//   2^-3 <= a < 2^10:  y = log(z), z as above (with Fast2Sum, the larger
+//   2^-3 <= a < 3/4:  y = log(z), z as above (with Fast2Sum, the larger
 //       first, for every a: the same exact sum as 2Sum's), except that
 //       delta = N (r h), h = 0.5 / v_hi: r h is 1/(2r) within 4u (r^2 =
 //       v_hi (1 + e), |e| <= 4.01u, and two roundings), and with the
@@ -74,12 +74,20 @@
 //       16.1u^2 r, so z_hi + z_lo = z (1 + d), |d| <= 2^-100, which adds
 //       2^-91 to the relative error (y > 2^-9 (1 - 2^-19)).
 //
-//   a >= 2^10:  y = log(2a) + S(w), as above, b = min(a, 2^500) taken
-//       without a branch (w = 1/b^2): arguments on both sides of 2^500
-//       cost a misprediction each otherwise.
+//   3/4 <= a < 2^8:  the second step's path alone, log_core_from_2 on the
+//       same z (as cheap as the first step's logarithm there, since it
+//       needs no exact square; its undecided cases go on to the accurate
+//       path).
 //
-//   The first step's radius is hi times first_step_radius(eps, 2^-9.99)
-//   (log_core.hpp), the least constant that covers its bound eps, the
+//   a >= 2^8:  y = log(2a) + S(w), as above, b = min(a, 2^500) taken
+//       without a branch (w = 1/b^2): arguments on both sides of 2^500
+//       cost a misprediction each otherwise; S to its first three terms,
+//       the rest below 35w^4/1024 <= 2^-68.9 (w <= 2^-16), 2^-71.5
+//       against y >= log(2^9), with S's roundings (4u |S| <= 2^-69) in
+//       all below 0.12 V, added last to lo.
+//
+//   The first step's radius is hi times first_step_radius(eps, 2^-9.99,
+//   or 2^-14 for the polynomial) (log_core.hpp), the least constant that covers its bound eps, the
 //   test's one inner rounding and the radius's own.  Where its test fails
 //   (in about one call in 300, to nearest), the second step decides, and
 //   where that fails too, the accurate path.  The series below 2^-9 is a
@@ -126,7 +134,6 @@ constexpr std::uint64_t logarithm_bits = 0x3f60000000000000;        // 2^-9: fro
 constexpr std::uint64_t z_from_2_bits = 0x3fe8000000000000;         // 3/4: from here, z >= 2
 constexpr std::uint64_t large_bits = 0x4070000000000000;            // 2^8: from here, log(2a) + S(1/a^2)
 constexpr double largest_series_argument = 0x1p500;                 // w = 1/a^2 is taken at most here
-constexpr std::uint64_t first_large_bits = 0x4090000000000000;      // 2^10: from here, the first step's log(2a) + S
 constexpr std::uint64_t first_log_bits = 0x3fc0000000000000;        // 2^-3: below, the first step's odd polynomial
 
 // Times a for the series, times the log core's magnitude for the others;
@@ -147,7 +154,7 @@ constexpr double large_bound = 1.137 * 0x1p-71;
 template <class A>
 constexpr double first_log_bound = log_first_bound<A> + 0x1p-91;
 template <class A>
-constexpr double first_large_bound = log_first_bound<A> + 0x1p-76;
+constexpr double first_large_bound = log_first_bound<A> + 0.12 * first_step_unit;
 template <class A>
 constexpr double first_odd_bound = odd_bound(asinh_polynomial::error, 0x1p-12 * 0.0751, 0x1.56p-9);
 template <class A>
@@ -247,6 +254,18 @@ INVHYP_CR_INLINE double asinh_large_series(double a)
     return w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
 }
 
+// The first step's series: S to its first three terms, w = 1/b^2.
+template <class A>
+INVHYP_CR_INLINE double asinh_large_series_first(double x)
+{
+    constexpr double s1 = 0x1p-2;                // 1/4
+    constexpr double s2 = -0x1.8p-4;             // -3/32
+    constexpr double s3 = 0x1.aaaaaaaaaaaabp-5;  // 5/96 rounded to nearest
+    const double b = minimum(x, largest_series_argument);
+    const double w = 1.0 / (b * b);
+    return w * A::mul_add(w, A::mul_add(w, s3, s2), s1);
+}
+
 template <class A>
 INVHYP_CR_INLINE approximation asinh_large(double a)
 {
@@ -273,7 +292,7 @@ INVHYP_CR_INLINE estimate asinh_odd_first(double a)
 template <class A>
 INVHYP_CR_INLINE estimate asinh_large_first(double a)
 {
-    const log_estimate y = log_first<A, false>(a, 0.0, 1, asinh_large_series<A>(a));
+    const log_estimate y = log_first<A, false>(a, 0.0, 1, asinh_large_series_first<A>(a));
     return {y.hi, y.lo, y.hi * first_large_radius<A>};
 }
 
@@ -309,11 +328,14 @@ INVHYP_CR_INLINE fast_result asinh_first(double x)
     const double sign = sign_of(x);
     if (magnitude < logarithm_bits)
         return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_series<A>(v); });
-    return evaluate_and_round(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
-        return magnitude < first_log_bits     ? asinh_odd_first<A>(v)
-               : magnitude < first_large_bits ? asinh_log_first<A>(v)
-                                              : asinh_large_first<A>(v);
-    });
+    if (magnitude < z_from_2_bits) {
+        return evaluate_and_round(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+            return magnitude < first_log_bits ? asinh_odd_first<A>(v) : asinh_log_first<A>(v);
+        });
+    }
+    if (magnitude < large_bits)  // one step: the second step's own path
+        return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_far<A>(v); });
+    return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_large_first<A>(v); });
 }
 
 }  // namespace
@@ -334,13 +356,34 @@ INVHYP_CR_INLINE fast_result asinh_fast(double x)
     return asinh_second_no_fma(x);
 }
 
+// What follows an undecided first step: the second step, and where it is
+// undecided too, the accurate path.
 template <class A>
-INVHYP_CR_INLINE double asinh_whole(double x)
+INVHYP_CR_INLINE double asinh_after_first(double x)
 {
-    const fast_result r = asinh_fast<A>(x);
+    const fast_result r = asinh_second<A>(x);
     if (r.decided) [[likely]]
         return r.value;
     return accurate_double(inverse_hyperbolic::asinh, x);
+}
+
+}  // namespace
+
+// Out of line, so that the first step's result is returned as it comes,
+// in its register, with nothing of the rarer steps around it.
+[[gnu::target("fma"), gnu::noinline, gnu::cold]] double asinh_after_first_fma(double x) { return asinh_after_first<with_fma>(x); }
+[[gnu::noinline, gnu::cold]] double asinh_after_first_no_fma(double x) { return asinh_after_first<without_fma>(x); }
+
+namespace {
+
+template <class A>
+INVHYP_CR_INLINE double asinh_whole(double x)
+{
+    const fast_result r = asinh_first<A>(x);
+    if (r.decided) [[likely]]
+        return r.value;
+    if constexpr (A::fused) return asinh_after_first_fma(x);
+    return asinh_after_first_no_fma(x);
 }
 
 // One step's approximation and its bound, for the tests.
@@ -358,9 +401,14 @@ INVHYP_CR_INLINE step_approximation asinh_step(double x, int step)
             const estimate y = asinh_odd_first<A>(a);
             return {y.hi, y.lo, 0.0, first_odd_bound<A>};
         }
-        const bool large = magnitude >= first_large_bits;
-        const estimate y = large ? asinh_large_first<A>(a) : asinh_log_first<A>(a);
-        return {y.hi, y.lo, 0.0, large ? first_large_bound<A> : first_log_bound<A>};
+        if (magnitude < z_from_2_bits) {
+            const estimate y = asinh_log_first<A>(a);
+            return {y.hi, y.lo, 0.0, first_log_bound<A>};
+        }
+        if (magnitude >= large_bits) {
+            const estimate y = asinh_large_first<A>(a);
+            return {y.hi, y.lo, 0.0, first_large_bound<A>};
+        }
     }
     return magnitude < z_from_2_bits ? with_bound(asinh_near<A>(a), near_bound)
            : magnitude < large_bits  ? with_bound(asinh_far<A>(a), far_bound)

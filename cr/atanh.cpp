@@ -45,11 +45,14 @@
 //   2^-9 <= a < 1.  Below 2^-3, y = a + a^3 (c0 + v Q(v)), v = a^2, the
 //   odd polynomial of first_polynomials.hpp (its coefficients generated and
 //   its own error checked by the generator), in two parts, within 1.268 V
-//   |y| (odd_bound).  From 2^-3 on, y = log(q)/2 on the same q (whose
-//   error adds 2^-30.4 V), in two parts hi + lo to about 2^-62 (log_first, log_core.hpp,
+//   |y| (odd_bound).  From 0.34 on, the second step's path alone,
+//   log_core_from_2 on the same q (as cheap as the first step's logarithm
+//   there, since it needs no exact square).  In between, y = log(q)/2 on
+//   the same q (whose error adds 2^-30.4 V), in two parts hi + lo to about 2^-62 (log_first, log_core.hpp,
 //   errs by at most log_first_bound = 2.344 V |y|, V = 2^-64), halved
 //   (exactly).  Its radius is half of hi times first_step_radius(eps,
-//   2^-9.99) (log_core.hpp), the least constant that covers its bound
+//   2^-9.99) (log_core.hpp; for the polynomial, hi times
+//   first_step_radius(eps, 2^-14)), the least constant that covers its bound
 //   eps, the test's one inner rounding and the radius's own.  Where its
 //   test fails (in about one call in 300, to nearest), the second step
 //   decides, and where that fails too, the accurate path.  The series
@@ -248,9 +251,13 @@ INVHYP_CR_INLINE fast_result atanh_first(double x)
     const double sign = sign_of(x);
     if (magnitude < logarithm_bits)
         return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_series<A>(v); });
-    return evaluate_and_round(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
-        return magnitude < first_log_bits ? atanh_odd_first<A>(v) : atanh_log_first<A>(v);
-    });
+    if (magnitude < q_from_2_bits) {
+        return evaluate_and_round(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+            return magnitude < first_log_bits ? atanh_odd_first<A>(v) : atanh_log_first<A>(v);
+        });
+    }
+    // One step: the second step's own path.
+    return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_far<A>(v); });
 }
 
 }  // namespace
@@ -271,13 +278,34 @@ INVHYP_CR_INLINE fast_result atanh_fast(double x)
     return atanh_second_no_fma(x);
 }
 
+// What follows an undecided first step: the second step, and where it is
+// undecided too, the accurate path.
 template <class A>
-INVHYP_CR_INLINE double atanh_whole(double x)
+INVHYP_CR_INLINE double atanh_after_first(double x)
 {
-    const fast_result r = atanh_fast<A>(x);
+    const fast_result r = atanh_second<A>(x);
     if (r.decided) [[likely]]
         return r.value;
     return accurate_double(inverse_hyperbolic::atanh, x);
+}
+
+}  // namespace
+
+// Out of line, so that the first step's result is returned as it comes,
+// in its register, with nothing of the rarer steps around it.
+[[gnu::target("fma"), gnu::noinline, gnu::cold]] double atanh_after_first_fma(double x) { return atanh_after_first<with_fma>(x); }
+[[gnu::noinline, gnu::cold]] double atanh_after_first_no_fma(double x) { return atanh_after_first<without_fma>(x); }
+
+namespace {
+
+template <class A>
+INVHYP_CR_INLINE double atanh_whole(double x)
+{
+    const fast_result r = atanh_first<A>(x);
+    if (r.decided) [[likely]]
+        return r.value;
+    if constexpr (A::fused) return atanh_after_first_fma(x);
+    return atanh_after_first_no_fma(x);
 }
 
 // One step's approximation and its bound, for the tests.
@@ -290,7 +318,7 @@ INVHYP_CR_INLINE step_approximation atanh_step(double x, int step)
         return step_approximation{y.hi, y.mid, y.low, bound};
     };
     if (magnitude < logarithm_bits) return with_bound(atanh_series<A>(a), series_bound);
-    if (step == 1) {
+    if (step == 1 && magnitude < q_from_2_bits) {
         const bool odd = magnitude < first_log_bits;
         const estimate y = odd ? atanh_odd_first<A>(a) : atanh_log_first<A>(a);
         return {y.hi, y.lo, 0.0, odd ? first_odd_bound<A> : first_log_bound<A>};

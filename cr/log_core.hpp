@@ -10,8 +10,8 @@
 //   (step 3), to a shorter series: with E ln2_hi + l_hi = big (exact),
 //   big + th = hi + top_lo exactly (Fast2Sum, as in step 3),
 //
-//     lo = -th^2/2 + ((th2 th) Q7(th) + (tl (1 - th + th^2) + (((E ln2_lo
-//          + l_lo) + top_lo) + extra))),
+//     lo = (-th^2/2 + ((th2 th) Q7(th) + (tl (1 - th + th^2) + ((E ln2_lo
+//          + l_lo) + top_lo)))) + extra,
 //
 //   th2 = th^2 rounded, Q7 = 1/3 - x/4 + x^2/5 - x^3/6 + x^4/7
 //   (coefficients rounded to nearest) by Estrin's scheme in th and th2,
@@ -32,8 +32,9 @@
 //       included) and those of th2 th: 7u |th|^3 / 3 + 2u |th|^3 / 3  0.030
 //     the tail: tl th^3 / (1 - tau) + tl^2 against 2^-9.003
 //       (for E = j = 0, |tl| <= 2^-51 and th's own size give less)  0.040
-//     the sums before the last (each u times a term below 2^-17.9 |y|,
-//       or for the large arguments below 2^-18 against |y| >= 6.2) 0.010
+//     the sums before the last (each u times a term below 2^-17.9 |y|),
+//       and with extra, the sum before it (u times 2^-17.4 against |y|
+//       >= 6.2)                                             0.010
 //     the last sum: u |lo|, |lo| <= tau^2/2 + 2^-19.58 |th| + (terms
 //       below 2^-34 |y|) <= 2^-9.995 |y|, against |y| >= 2^-9.003 or
 //       (E = j = 0) |y| >= |th| (1 - 2^-10)                   2.007
@@ -266,12 +267,13 @@ INVHYP_CR_INLINE log_estimate log_first(double zh, double zl, int k, double extr
                                 A::mul_add(th, log1p_c4, log1p_c3));
     const double big = A::mul_add(r.e_total, ln2_hi, r.c->l_hi);  // exact
     const dd top = fast_two_sum(big, th);
-    const double sums = (A::mul_add(r.e_total, ln2_lo, r.c->l_lo) + top.lo) + extra;
-    // tl comes last among the small terms: it waits for the argument's low
-    // part, the end of the caller's longest chain.
+    const double sums = A::mul_add(r.e_total, ln2_lo, r.c->l_lo) + top.lo;
+    // tl comes last among the small terms, and extra after everything: they
+    // wait for the ends of the callers' longest chains (the argument's low
+    // part, the large arguments' quotient).
     const double small = A::mul_add(r.tl, A::mul_add(th, th, 1.0 - th), sums);  // + tl (1 - th + th^2)
     const double rest = A::mul_add(th2 * th, q, small);
-    return {top.hi, A::mul_add(-0.5 * th, th, rest)};  // - th^2/2, exactly with FMA
+    return {top.hi, A::mul_add(-0.5 * th, th, rest) + extra};  // - th^2/2, exactly with FMA
 }
 
 // A first step's error radius, as a constant to multiply hi by, for a
