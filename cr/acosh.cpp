@@ -81,18 +81,20 @@
 //   = 3.188 U >= 3.166 U; 0x1.88p-70 = 3.063 U >= 3.028 U; 0x1.a8p-71 =
 //   1.656 U >= 1.618 U.  Otherwise the accurate path (accurate.cpp).  In a
 //   directed mode the evaluation runs in round-to-nearest and MXCSR is
-//   restored before the test.
+//   restored before the test.  The functions of a fixed mode (the _rn,
+//   _ru, _rd and _rz entry points) do the same in that mode, the test's
+//   last additions done to nearest and their exact errors deciding the
+//   rounding (rounding.hpp), so MXCSR is not switched to round.
 //
 // Special cases: acosh(1) = +0 in every rounding mode (the one exact
 // case); acosh(+inf) = +inf; x < 1, -0 and -inf included, is a domain
 // error: NaN, FE_INVALID, errno EDOM; a NaN is returned quiet (x + x,
 // FE_INVALID for a signalling NaN only), errno untouched.
-#include <invhyp/cr.h>
-
 #include "accurate.hpp"
 #include "detail.hpp"
 #include "first_polynomials.hpp"
 #include "log_core.hpp"
+#include "registry.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -246,20 +248,20 @@ INVHYP_CR_INLINE estimate acosh_large_first(double x)
 }
 
 // The second step, for every x (the special cases again).
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE fast_result acosh_second(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     if (bits - (one_bits + 1) >= infinity_bits - (one_bits + 1)) [[unlikely]]
         return {true, acosh_special(x)};
 
-    return evaluate_and_round(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
+    return evaluate_and_round<R>(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
         return bits < z_from_2_bits ? acosh_near<A>(v) : bits < large_bits ? acosh_far<A>(v) : acosh_large<A>(v);
     });
 }
 
 // The first step (with the special cases).
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE fast_result acosh_first(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
@@ -267,19 +269,19 @@ INVHYP_CR_INLINE fast_result acosh_first(double x)
         return {true, acosh_special(x)};
 
     if (bits < z_from_2_bits) {
-        return evaluate_and_round(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
+        return evaluate_and_round<R>(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
             return bits < first_log_bits ? acosh_root_first<A>(v) : acosh_log_first<A, false>(v);
         });
     }
     if (bits < large_bits)  // one step: the second step's own path
-        return evaluate_and_round(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_far<A>(v); });
-    return evaluate_and_round(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_large_first<A>(v); });
+        return evaluate_and_round<R>(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_far<A>(v); });
+    return evaluate_and_round<R>(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_large_first<A>(v); });
 }
 
 }  // namespace
 
-[[gnu::target("fma"), gnu::noinline]] fast_result acosh_second_fma(double x) { return acosh_second<with_fma>(x); }
-[[gnu::noinline]] fast_result acosh_second_no_fma(double x) { return acosh_second<without_fma>(x); }
+[[gnu::target("fma"), gnu::noinline]] fast_result acosh_second_fma(double x) { return acosh_second<with_fma, callers_rounding>(x); }
+[[gnu::noinline]] fast_result acosh_second_no_fma(double x) { return acosh_second<without_fma, callers_rounding>(x); }
 
 namespace {
 
@@ -287,7 +289,7 @@ namespace {
 template <class A>
 INVHYP_CR_INLINE fast_result acosh_fast(double x)
 {
-    const fast_result r = acosh_first<A>(x);
+    const fast_result r = acosh_first<A, callers_rounding>(x);
     if (r.decided) [[likely]]
         return r;
     if constexpr (A::fused) return acosh_second_fma(x);
@@ -296,32 +298,46 @@ INVHYP_CR_INLINE fast_result acosh_fast(double x)
 
 // What follows an undecided first step: the second step, and where it is
 // undecided too, the accurate path.
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE double acosh_after_first(double x)
 {
-    const fast_result r = acosh_second<A>(x);
+    const fast_result r = acosh_second<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_double(inverse_hyperbolic::acosh, x);
+    return accurate_double(inverse_hyperbolic::acosh, x, sse_mode_of<R>());
 }
 
 }  // namespace
 
 // Out of line, so that the first step's result is returned as it comes,
 // in its register, with nothing of the rarer steps around it.
-[[gnu::target("fma"), gnu::noinline, gnu::cold]] double acosh_after_first_fma(double x) { return acosh_after_first<with_fma>(x); }
-[[gnu::noinline, gnu::cold]] double acosh_after_first_no_fma(double x) { return acosh_after_first<without_fma>(x); }
+template <class R>
+[[gnu::target("fma"), gnu::noinline, gnu::cold]] double acosh_after_first_fma(double x)
+{
+    return acosh_after_first<with_fma, R>(x);
+}
+template <class R>
+[[gnu::noinline, gnu::cold]] double acosh_after_first_no_fma(double x)
+{
+    return acosh_after_first<without_fma, R>(x);
+}
 
 namespace {
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE double acosh_whole(double x)
 {
-    const fast_result r = acosh_first<A>(x);
+    const fast_result r = acosh_first<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    if constexpr (A::fused) return acosh_after_first_fma(x);
-    return acosh_after_first_no_fma(x);
+    if constexpr (A::fused) return acosh_after_first_fma<R>(x);
+    return acosh_after_first_no_fma<R>(x);
+}
+
+template <class A>
+INVHYP_CR_INLINE double acosh_in(double x, rounding m)
+{
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return acosh_whole<A, decltype(r)>(x); });
 }
 
 // One step's approximation and its bound, for the tests.
@@ -356,17 +372,15 @@ INVHYP_CR_INLINE step_approximation acosh_step(double x, int step)
 [[gnu::target("fma")]] step_approximation acosh_step_fma(double x, int step) { return acosh_step<with_fma>(x, step); }
 step_approximation acosh_step_no_fma(double x, int step) { return acosh_step<without_fma>(x, step); }
 
-[[gnu::target("fma")]] double acosh_fma(double x) { return acosh_whole<with_fma>(x); }
-double acosh_no_fma(double x) { return acosh_whole<without_fma>(x); }
+[[gnu::target("fma")]] double acosh_fma(double x) { return acosh_whole<with_fma, callers_rounding>(x); }
+double acosh_no_fma(double x) { return acosh_whole<without_fma, callers_rounding>(x); }
 [[gnu::target("fma")]] fast_result acosh_fast_fma(double x) { return acosh_fast<with_fma>(x); }
 fast_result acosh_fast_no_fma(double x) { return acosh_fast<without_fma>(x); }
-[[gnu::target("fma")]] fast_result acosh_first_fma(double x) { return acosh_first<with_fma>(x); }
-fast_result acosh_first_no_fma(double x) { return acosh_first<without_fma>(x); }
+[[gnu::target("fma")]] fast_result acosh_first_fma(double x) { return acosh_first<with_fma, callers_rounding>(x); }
+fast_result acosh_first_no_fma(double x) { return acosh_first<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] double acosh_fma_in(double x, rounding m) { return acosh_in<with_fma>(x, m); }
+double acosh_no_fma_in(double x, rounding m) { return acosh_in<without_fma>(x, m); }
 
 }  // namespace invhyp::cr::detail
 
-extern "C" double invhyp_cr_acosh(double x)
-{
-    using namespace invhyp::cr::detail;
-    return fma_available ? acosh_fma(x) : acosh_no_fma(x);
-}
+INVHYP_CR_ENTRY_POINTS(double, acosh)

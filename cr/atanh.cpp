@@ -11,9 +11,10 @@
 //       a (the spacing above a is ulp(a)): toward zero and to nearest it
 //       rounds to a, away from zero to the neighbour.  For 2^-960 <= a this
 //       is a + a 2^-60 in the caller's mode, which raises FE_INEXACT only.
-//       Below 2^-960 the neighbour is taken from the bits, by the mode read
-//       from MXCSR; FE_UNDERFLOW is raised when a is subnormal (the exact
-//       value, rounded with an unbounded exponent, is then below 2^-1022
+//       Below 2^-960, and in a fixed mode, the neighbour is taken from the
+//       bits, by the mode (read from MXCSR, or the fixed one);
+//       FE_UNDERFLOW is raised when a is subnormal (the exact value,
+//       rounded with an unbounded exponent, is then below 2^-1022
 //       even when the delivered result is 2^-1022: tininess after
 //       rounding, as x86 detects it), FE_INEXACT otherwise.
 //
@@ -42,21 +43,29 @@
 //       halving is exact.
 //
 //   These are the second step's paths.  A first step comes before it for
-//   2^-9 <= a < 1.  Below 2^-3, y = a + a^3 (c0 + v Q(v)), v = a^2, the
-//   odd polynomial of first_polynomials.hpp (its coefficients generated and
-//   its own error checked by the generator), in two parts, within 1.268 V
-//   |y| (odd_bound).  From 0.34 on, the second step's path alone,
-//   log_core_from_2 on the same q (as cheap as the first step's logarithm
-//   there, since it needs no exact square).  In between, y = log(q)/2 on
-//   the same q (whose error adds 2^-30.4 V), in two parts hi + lo to about 2^-62 (log_first, log_core.hpp,
-//   errs by at most log_first_bound = 2.344 V |y|, V = 2^-64), halved
-//   (exactly).  Its radius is half of hi times first_step_radius(eps,
-//   2^-9.99) (log_core.hpp; for the polynomial, hi times
-//   first_step_radius(eps, 2^-14)), the least constant that covers its bound
-//   eps, the test's one inner rounding and the radius's own.  Where its
-//   test fails (in about one call in 300, to nearest), the second step
-//   decides, and where that fails too, the accurate path.  The series
-//   below 2^-9 is a one-step path.
+//   2^-9 <= a < 1:
+//
+//   2^-9 <= a < 2^-3:  y = a + a^3 (c0 + v Q(v)), v = a^2, the odd
+//       polynomial of first_polynomials.hpp (its coefficients generated
+//       and its own error checked by the generator), in two parts, within
+//       1.268 V |y| (odd_bound), V = 2^-64; its radius is hi times
+//       first_step_radius(eps, 2^-14).
+//
+//   2^-3 <= a < 0.34:  y = log(q)/2 on the same q (whose error adds
+//       2^-30.4 V), in two parts hi + lo to about 2^-62 (log_first,
+//       log_core.hpp, errs by at most log_first_bound = 2.344 V |y|),
+//       halved (exactly); its radius is half of hi times
+//       first_step_radius(eps, 2^-9.99) (log_core.hpp).
+//
+//   0.34 <= a < 1:  the second step's path alone, log_core_from_2 on the
+//       same q (as cheap as the first step's logarithm there, since it
+//       needs no exact square).
+//
+//   first_step_radius gives the least constant that covers the step's
+//   bound eps, the test's one inner rounding and the radius's own.  Where
+//   the first step's test fails (in about one call in 300, to nearest),
+//   the second step decides, and where that fails too, the accurate path.
+//   The series below 2^-9 is a one-step path.
 //
 //   Rounding test (rounding.hpp): decided when hi + mid + low -/+ radius
 //   round alike in the caller's mode.  The radius is a constant times a
@@ -74,11 +83,10 @@
 // error: FE_DIVBYZERO, errno ERANGE; |x| > 1, +-inf included, is a domain
 // error: NaN, FE_INVALID, errno EDOM; a NaN is returned quiet (x + x,
 // FE_INVALID for a signalling NaN only), errno untouched.
-#include <invhyp/cr.h>
-
 #include "accurate.hpp"
 #include "detail.hpp"
 #include "log_core.hpp"
+#include "registry.hpp"
 #include "first_polynomials.hpp"
 #include "rounding.hpp"
 
@@ -124,13 +132,10 @@ constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_fi
 static_assert(first_log_radius<with_fma> < 0x1p-61 && first_odd_radius<with_fma> < 0x1p-63);
 static_assert(first_log_radius<without_fma> < 0x1p-60);
 
-// |x| < 2^-960, x != 0: x or its neighbour away from zero, by the mode.
-[[gnu::noinline, gnu::cold]] double atanh_by_bits(double x)
+// 0 < |x| < 2^-27: x or its neighbour away from zero, by the mode m.
+[[gnu::noinline, gnu::cold]] double atanh_by_bits(double x, rounding m)
 {
-    const bool negative = std::signbit(x);
-    const rounding_control mode = rounding_of(read_mxcsr());
-    const bool away = (mode == rounding_control::upward && !negative) ||
-                      (mode == rounding_control::downward && negative);
+    const bool away = direction_of(m, std::signbit(x)) == direction::up;
     if ((std::bit_cast<std::uint64_t>(x) & ~sign_bit) < smallest_normal_bits)
         raise_underflow();
     else
@@ -138,11 +143,12 @@ static_assert(first_log_radius<without_fma> < 0x1p-60);
     return away ? next_away_from_zero(x) : x;
 }
 
-// |x| < 2^-27.
+// |x| < 2^-27.  In a fixed mode, from the bits whatever |x|.
+template <class R>
 INVHYP_CR_INLINE double atanh_tiny(double x, std::uint64_t magnitude)
 {
     if (magnitude == 0) return x;
-    if (magnitude < by_bits_bits) return atanh_by_bits(x);
+    if (is_fixed<R> || magnitude < by_bits_bits) return atanh_by_bits(x, sse_mode_of<R>());
     return x + x * 0x1p-60;
 }
 
@@ -220,17 +226,17 @@ INVHYP_CR_INLINE estimate atanh_odd_first(double a)
 
 // The second step, for every x (the special cases again, and the series,
 // which have no first step of their own).
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE fast_result atanh_second(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t magnitude = bits & ~sign_bit;
     if (magnitude - tiny_bits >= one_bits - tiny_bits) [[unlikely]] {
-        if (magnitude < tiny_bits) return {true, atanh_tiny(x, magnitude)};
+        if (magnitude < tiny_bits) return {true, atanh_tiny<R>(x, magnitude)};
         return {true, atanh_special(x)};
     }
 
-    return evaluate_and_round(std::bit_cast<double>(magnitude), sign_of(x), [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+    return evaluate_and_round<R>(std::bit_cast<double>(magnitude), sign_of(x), [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
         return magnitude < logarithm_bits ? atanh_series<A>(v)
                : magnitude < q_from_2_bits ? atanh_near<A>(v)
                                            : atanh_far<A>(v);
@@ -238,32 +244,32 @@ INVHYP_CR_INLINE fast_result atanh_second(double x)
 }
 
 // The first step (with the special cases and the series).
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE fast_result atanh_first(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t magnitude = bits & ~sign_bit;
     if (magnitude - tiny_bits >= one_bits - tiny_bits) [[unlikely]] {
-        if (magnitude < tiny_bits) return {true, atanh_tiny(x, magnitude)};
+        if (magnitude < tiny_bits) return {true, atanh_tiny<R>(x, magnitude)};
         return {true, atanh_special(x)};
     }
     const double a = std::bit_cast<double>(magnitude);
     const double sign = sign_of(x);
     if (magnitude < logarithm_bits)
-        return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_series<A>(v); });
+        return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_series<A>(v); });
     if (magnitude < q_from_2_bits) {
-        return evaluate_and_round(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+        return evaluate_and_round<R>(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
             return magnitude < first_log_bits ? atanh_odd_first<A>(v) : atanh_log_first<A>(v);
         });
     }
     // One step: the second step's own path.
-    return evaluate_and_round(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_far<A>(v); });
+    return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_far<A>(v); });
 }
 
 }  // namespace
 
-[[gnu::target("fma"), gnu::noinline]] fast_result atanh_second_fma(double x) { return atanh_second<with_fma>(x); }
-[[gnu::noinline]] fast_result atanh_second_no_fma(double x) { return atanh_second<without_fma>(x); }
+[[gnu::target("fma"), gnu::noinline]] fast_result atanh_second_fma(double x) { return atanh_second<with_fma, callers_rounding>(x); }
+[[gnu::noinline]] fast_result atanh_second_no_fma(double x) { return atanh_second<without_fma, callers_rounding>(x); }
 
 namespace {
 
@@ -271,7 +277,7 @@ namespace {
 template <class A>
 INVHYP_CR_INLINE fast_result atanh_fast(double x)
 {
-    const fast_result r = atanh_first<A>(x);
+    const fast_result r = atanh_first<A, callers_rounding>(x);
     if (r.decided) [[likely]]
         return r;
     if constexpr (A::fused) return atanh_second_fma(x);
@@ -280,32 +286,46 @@ INVHYP_CR_INLINE fast_result atanh_fast(double x)
 
 // What follows an undecided first step: the second step, and where it is
 // undecided too, the accurate path.
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE double atanh_after_first(double x)
 {
-    const fast_result r = atanh_second<A>(x);
+    const fast_result r = atanh_second<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_double(inverse_hyperbolic::atanh, x);
+    return accurate_double(inverse_hyperbolic::atanh, x, sse_mode_of<R>());
 }
 
 }  // namespace
 
 // Out of line, so that the first step's result is returned as it comes,
 // in its register, with nothing of the rarer steps around it.
-[[gnu::target("fma"), gnu::noinline, gnu::cold]] double atanh_after_first_fma(double x) { return atanh_after_first<with_fma>(x); }
-[[gnu::noinline, gnu::cold]] double atanh_after_first_no_fma(double x) { return atanh_after_first<without_fma>(x); }
+template <class R>
+[[gnu::target("fma"), gnu::noinline, gnu::cold]] double atanh_after_first_fma(double x)
+{
+    return atanh_after_first<with_fma, R>(x);
+}
+template <class R>
+[[gnu::noinline, gnu::cold]] double atanh_after_first_no_fma(double x)
+{
+    return atanh_after_first<without_fma, R>(x);
+}
 
 namespace {
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE double atanh_whole(double x)
 {
-    const fast_result r = atanh_first<A>(x);
+    const fast_result r = atanh_first<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    if constexpr (A::fused) return atanh_after_first_fma(x);
-    return atanh_after_first_no_fma(x);
+    if constexpr (A::fused) return atanh_after_first_fma<R>(x);
+    return atanh_after_first_no_fma<R>(x);
+}
+
+template <class A>
+INVHYP_CR_INLINE double atanh_in(double x, rounding m)
+{
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return atanh_whole<A, decltype(r)>(x); });
 }
 
 // One step's approximation and its bound, for the tests.
@@ -332,17 +352,15 @@ INVHYP_CR_INLINE step_approximation atanh_step(double x, int step)
 [[gnu::target("fma")]] step_approximation atanh_step_fma(double x, int step) { return atanh_step<with_fma>(x, step); }
 step_approximation atanh_step_no_fma(double x, int step) { return atanh_step<without_fma>(x, step); }
 
-[[gnu::target("fma")]] double atanh_fma(double x) { return atanh_whole<with_fma>(x); }
-double atanh_no_fma(double x) { return atanh_whole<without_fma>(x); }
+[[gnu::target("fma")]] double atanh_fma(double x) { return atanh_whole<with_fma, callers_rounding>(x); }
+double atanh_no_fma(double x) { return atanh_whole<without_fma, callers_rounding>(x); }
 [[gnu::target("fma")]] fast_result atanh_fast_fma(double x) { return atanh_fast<with_fma>(x); }
 fast_result atanh_fast_no_fma(double x) { return atanh_fast<without_fma>(x); }
-[[gnu::target("fma")]] fast_result atanh_first_fma(double x) { return atanh_first<with_fma>(x); }
-fast_result atanh_first_no_fma(double x) { return atanh_first<without_fma>(x); }
+[[gnu::target("fma")]] fast_result atanh_first_fma(double x) { return atanh_first<with_fma, callers_rounding>(x); }
+fast_result atanh_first_no_fma(double x) { return atanh_first<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] double atanh_fma_in(double x, rounding m) { return atanh_in<with_fma>(x, m); }
+double atanh_no_fma_in(double x, rounding m) { return atanh_in<without_fma>(x, m); }
 
 }  // namespace invhyp::cr::detail
 
-extern "C" double invhyp_cr_atanh(double x)
-{
-    using namespace invhyp::cr::detail;
-    return fma_available ? atanh_fma(x) : atanh_no_fma(x);
-}
+INVHYP_CR_ENTRY_POINTS(double, atanh)

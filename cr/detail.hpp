@@ -7,8 +7,10 @@
 // results.  *_fast returns the fast path's answer, or undecided where the
 // function would go on to the accurate path; the fast path has two steps,
 // and *_first and *_second give each step's answer alone (the second
-// step's for every argument, even those the first decides).  The FMA
-// variants need a processor with FMA (fma_supported()).
+// step's for every argument, even those the first decides); *_in rounds
+// in the mode it is given whatever the caller's (the public functions
+// ending in _rn, _ru, _rd and _rz call it).  The FMA variants need a
+// processor with FMA (fma_supported()).
 #pragma once
 
 #include "rounding.hpp"
@@ -44,6 +46,8 @@ fast_result asinh_second_fma(double x);
 fast_result asinh_second_no_fma(double x);
 step_approximation asinh_step_fma(double x, int step);
 step_approximation asinh_step_no_fma(double x, int step);
+double asinh_fma_in(double x, rounding m);
+double asinh_no_fma_in(double x, rounding m);
 
 double acosh_fma(double x);
 double acosh_no_fma(double x);
@@ -55,6 +59,8 @@ fast_result acosh_second_fma(double x);
 fast_result acosh_second_no_fma(double x);
 step_approximation acosh_step_fma(double x, int step);
 step_approximation acosh_step_no_fma(double x, int step);
+double acosh_fma_in(double x, rounding m);
+double acosh_no_fma_in(double x, rounding m);
 
 double atanh_fma(double x);
 double atanh_no_fma(double x);
@@ -66,5 +72,7 @@ fast_result atanh_second_fma(double x);
 fast_result atanh_second_no_fma(double x);
 step_approximation atanh_step_fma(double x, int step);
 step_approximation atanh_step_no_fma(double x, int step);
+double atanh_fma_in(double x, rounding m);
+double atanh_no_fma_in(double x, rounding m);
 
 }  // namespace invhyp::cr::detail

@@ -105,11 +105,20 @@ for name in invhyp-ieee invhyp-saturating invhyp-cr; do
     || fail "$name: not version $version"
 done
 
+# The manual pages are installed beside the programs and the library.
+for page in man3/invhyp_cr.3 "man1/$(head -n 1 "$build/deliverables.txt" | cut -d' ' -f1).1"; do
+  [ -s "$work/prefix/share/man/$page" ] || fail "share/man/$page is not installed"
+done
+
 # The installed programs run from the installed tree with no environment
 # variable, and print what the build's programs print.
 program=$(head -n 1 "$build/deliverables.txt" | cut -d' ' -f1)
 env -u LD_LIBRARY_PATH "$work/prefix/bin/$program" 2>&1 | cmp -s - <("$build/bin/$program" 2>&1) \
   || fail "the installed $program does not run as the built one"
+if [ -x "$build/bin/invhyp_accuracy" ]; then
+  [ "$(env -u LD_LIBRARY_PATH "$work/prefix/bin/invhyp_accuracy" --version)" = "invhyp_accuracy (invhyp) $version" ] \
+    || fail "the installed invhyp_accuracy --version does not say $version"
+fi
 
 # A shared build: each library has its soname and exports its interface
 # alone (the nine functions of invhyp.hpp, the C functions of cr.h, what the
