@@ -67,24 +67,15 @@ public:
         for (const Run& r : runs) {
             const std::string name = r.run_name.function_name;
             const double ns = r.GetAdjustedRealTime() / static_cast<double>(argument_count);  // time unit: ns
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                median_[name] = ns;
-                for (const auto& [key, c] : r.counters) median_counter_[name + "\n" + key] = c.value;
-            } else if (r.run_type == Run::RT_Iteration && !median_.count(name)) {
-                single_[name] = ns;
-                for (const auto& [key, c] : r.counters) single_counter_[name + "\n" + key] = c.value;
-            }
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (!median && r.run_type != Run::RT_Iteration) continue;
+            // A benchmark's time per call under its name, each of its
+            // counters under name:counter.
+            (median ? median_ : single_)[name] = ns;
+            for (const auto& [counter, c] : r.counters) (median ? median_ : single_)[name + ":" + counter] = c.value;
         }
     }
 
-    // A counter of a benchmark that ran: the median of its repetitions, or
-    // its one run's value.
-    std::optional<double> counter(const std::string& name, const std::string& key) const
-    {
-        if (const auto m = median_counter_.find(name + "\n" + key); m != median_counter_.end()) return m->second;
-        if (const auto s = single_counter_.find(name + "\n" + key); s != single_counter_.end()) return s->second;
-        return std::nullopt;
-    }
 
     std::optional<double> ns(const std::string& name) const
     {
@@ -132,8 +123,6 @@ public:
 private:
     std::map<std::string, double> median_;
     std::map<std::string, double> single_;
-    std::map<std::string, double> median_counter_;
-    std::map<std::string, double> single_counter_;
 };
 
 // Whether --benchmark_color asks for colour: auto (the default) means when
@@ -182,7 +171,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_summary();
     print_cr_summary([&](const std::string& name) { return reporter.ns(name); });
-    print_crl_summary([&](const std::string& name, const std::string& key) { return reporter.counter(name, key); });
+    print_crl_summary([&](const std::string& name, const std::string& key) { return reporter.ns(name + ":" + key); });
     print_rounding_summary([&](const std::string& name) { return reporter.ns(name); });
     benchmark::Shutdown();
     return 0;

@@ -21,9 +21,9 @@
 //           v_hi + v_lo is within 6.34u^2 v of t (t + 2), |v_lo| <= 2.67u
 //           v_hi (1 + 2u);
 //         r + delta = square_root_parts(v_hi, v_lo) (lambda = 2.67):
-//           within root_error(2.67) = 7.4u^2 r of sqrt(v_hi + v_lo),
-//           itself within 3.17u^2 r of sqrt(t (t + 2)); |delta| <=
-//           root_low(2.67) = 2.34u r (1 + 4u);
+//           within square_root_parts_error(2.67) = 7.4u^2 r of sqrt(v_hi
+//           + v_lo), itself within 3.17u^2 r of sqrt(t (t + 2)); |delta|
+//           <= square_root_parts_delta(2.67) = 2.34u r (1 + 4u);
 //         w_hi + e_w = r + t_hi exactly (Fast2Sum, r > t_hi), w_lo' = e_w
 //           + (t_lo + delta) rounded twice (2.34u^2 w and 3.34u^2 w),
 //           |w_lo'| <= 3.34u w_hi (1 + 2u);
@@ -43,9 +43,9 @@
 //           (7.67u^2 v); v_hi + v_lo is within 25u^2 v of x^2 - 1, and
 //           |v_lo| <= 7.67u v_hi (1 + 2u);
 //         r + delta = square_root_parts(v_hi, v_lo) (lambda = 7.67):
-//           within root_error(7.67) = 21.4u^2 r of sqrt(v_hi + v_lo),
-//           itself within 12.5u^2 r of sqrt(x^2 - 1); |delta| <= 4.84u r
-//           (1 + 4u);
+//           within square_root_parts_error(7.67) = 21.4u^2 r of sqrt(v_hi
+//           + v_lo), itself within 12.5u^2 r of sqrt(x^2 - 1); |delta| <=
+//           4.84u r (1 + 4u);
 //         zh + e_z = x_hi + r exactly (Fast2Sum: r = sqrt(v_hi) rounded is
 //           at most sqrt(s_hi) rounded, which is x_hi), zl = e_z + (x_lo +
 //           delta) rounded twice: |x_lo + delta| <= 2u x + 4.84u r <=
@@ -98,7 +98,8 @@ constexpr double near_log_error = (near_log.absolute + near_z_error * (1 + near_
 constexpr double near_error = near_log1p_error > near_log_error ? near_log1p_error : near_log_error;
 constexpr double near_parts_log = near_log.mid + near_log.low / log_budget::y_min_from_2_9;
 constexpr double near_parts = log_budget::log1p_parts > near_parts_log ? log_budget::log1p_parts : near_parts_log;
-static_assert(root_error(2.67) <= 7.41 * unit * unit && root_low(2.67) <= 2.34 * unit * (1 + 4 * unit));  // as above
+static_assert(square_root_parts_error(2.67) <= 7.41 * unit * unit &&
+              square_root_parts_delta(2.67) <= 2.34 * unit * (1 + 4 * unit));  // as above
 static_assert(radius_covers(radius_factor, near_error, near_parts));
 
 constexpr double middle_zeta = 4.42 * unit * (1 + 3 * unit);
@@ -108,7 +109,8 @@ constexpr double middle_z_error = 24.8 * unit * unit;
 constexpr double middle_error =
     (middle_log.absolute + middle_z_error * (1 + middle_z_error)) / middle_y_min + middle_log.relative;
 constexpr double middle_parts = middle_log.mid + middle_log.low / middle_y_min;
-static_assert(root_error(7.67) <= 21.4 * unit * unit && root_low(7.67) <= 4.84 * unit * (1 + 4 * unit));
+static_assert(square_root_parts_error(7.67) <= 21.4 * unit * unit &&
+              square_root_parts_delta(7.67) <= 4.84 * unit * (1 + 4 * unit));
 static_assert(radius_covers(radius_factor, middle_error, middle_parts));
 
 constexpr log_budget::bound large_log = log_budget::log_error(2 * unit);  // |f_lo| < 2u f_hi

@@ -36,8 +36,9 @@
 //           (|e_v| <= u v_hi: 6u^2 v); so v_hi + v_lo is within 19u^2 v
 //           of 1 + a^2, and |v_lo| <= 6u v_hi (1 + 2u);
 //         r + delta = square_root_parts(v_hi, v_lo) (lambda = 6): within
-//           root_error(6) = 16u^2 r of sqrt(v_hi + v_lo), which is within
-//           9.5u^2 r of sqrt(1 + a^2); |delta| <= 4u r (1 + 4u);
+//           square_root_parts_error(6) = 16u^2 r of sqrt(v_hi + v_lo),
+//           which is within 9.5u^2 r of sqrt(1 + a^2); |delta| <= 4u r (1
+//           + 4u);
 //         zh + e_z = r + a_hi exactly (Fast2Sum: r = sqrt(v_hi) rounded
 //           is at least sqrt(s_hi) rounded, which is a_hi), zl = e_z +
 //           (a_lo + delta) rounded twice: |a_lo + delta| <= 2u a + 4u r

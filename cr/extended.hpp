@@ -42,7 +42,7 @@
 // |h|)), so |r + delta - sqrt(v)| <= ((2 + lambda) u^2 / 2 (N's
 // rounding, halved) + (2 + lambda) u^2 / 2 (delta's) + (2 + lambda)^2
 // u^2 / 8) r (1 + 4u), and |delta| <= (2 + lambda) u r / 2 (1 + 4u)
-// (root_error and root_low below).
+// (square_root_parts_error and square_root_parts_delta below).
 //
 // Rounding to the extended format.  The evaluation ends with y ~ hi + mid
 // + low (doubles, signed as the result) and a radius bounding the error.
@@ -184,11 +184,11 @@ INVHYP_CR_INLINE root_parts square_root_parts(double v_hi, double v_lo)
 }
 
 // |r + delta - sqrt(v)| / r and |delta| / r, for |v_lo| <= lambda u v_hi.
-constexpr double root_error(double lambda)
+constexpr double square_root_parts_error(double lambda)
 {
     return ((2 + lambda) * unit * unit + (2 + lambda) * (2 + lambda) * unit * unit / 8) * (1 + 4 * unit);
 }
-constexpr double root_low(double lambda) { return (2 + lambda) * unit / 2 * (1 + 4 * unit); }
+constexpr double square_root_parts_delta(double lambda) { return (2 + lambda) * unit / 2 * (1 + 4 * unit); }
 
 // The coefficients of an odd series y = a + c1 a^3 + c2 a^5 + c3 a^7 +
 // c4 a^9 + ..., with c1 = c1_hi + c1_lo within 2^-105 |c1|, the others

@@ -287,16 +287,17 @@ TEST(AccuracyOutputFailures, MachineFailuresGiveExitStatusOneNamingWhatFailed)
     // Threads that cannot be started: a stack limit of 1 TiB, which new
     // threads take as their stack size, leaves no room for them (a limit on
     // the address space would stop a sanitizer build before main).
-    const pid_t pid = start({"--threads", "1000", "--samples", "10"}, [] {
-        const int err = ::open("/tmp/invhyp-threads-err", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    TempDir dir;
+    const std::string err_file = dir / "err";
+    const pid_t pid = start({"--threads", "1000", "--samples", "10"}, [&err_file] {
+        const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(err, 2);
         const rlimit huge{rlim_t{1} << 40, rlim_t{1} << 40};
         ::setrlimit(RLIMIT_STACK, &huge);
     });
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    const std::string err = slurp("/tmp/invhyp-threads-err");
-    ::unlink("/tmp/invhyp-threads-err");
+    const std::string err = slurp(err_file);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << err;
     EXPECT_EQ(err.rfind("invhyp_accuracy: cannot start thread ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
