@@ -345,26 +345,26 @@ template <class A>
 INVHYP_CR_INLINE step_approximation acosh_step(double x, int step)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    const auto with_bound = [](const approximation& y, double bound) {
-        return step_approximation{y.hi, y.mid, y.low, bound};
+    const auto with_bound = [](const approximation& y, double bound, const char* path) {
+        return step_approximation{y.hi, y.mid, y.low, bound, path};
     };
     if (step == 1) {
         if (bits < first_log_bits) {
             const estimate y = acosh_root_first<A>(x);
-            return {y.hi, y.lo, 0.0, first_root_bound<A>};
+            return {y.hi, y.lo, 0.0, first_root_bound<A>, "root and polynomial"};
         }
         if (bits < z_from_2_bits) {
             const estimate y = acosh_log_first<A, false>(x);
-            return {y.hi, y.lo, 0.0, first_log_bound<A>};
+            return {y.hi, y.lo, 0.0, first_log_bound<A>, "log(z)"};
         }
         if (bits >= large_bits) {
             const estimate y = acosh_large_first<A>(x);
-            return {y.hi, y.lo, 0.0, first_large_bound<A>};
+            return {y.hi, y.lo, 0.0, first_large_bound<A>, "log(2x) - S"};
         }
     }
-    return bits < z_from_2_bits ? with_bound(acosh_near<A>(x), near_bound)
-           : bits < large_bits  ? with_bound(acosh_far<A>(x), far_bound)
-                                : with_bound(acosh_large<A>(x), large_bound);
+    return bits < z_from_2_bits ? with_bound(acosh_near<A>(x), near_bound, "log(z), z < 2")
+           : bits < large_bits  ? with_bound(acosh_far<A>(x), far_bound, "log(z), z >= 2")
+                                : with_bound(acosh_large<A>(x), large_bound, "log(2x) - S");
 }
 
 }  // namespace

@@ -334,17 +334,17 @@ INVHYP_CR_INLINE step_approximation atanh_step(double x, int step)
 {
     const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
     const double a = std::bit_cast<double>(magnitude);
-    const auto with_bound = [](const approximation& y, double bound) {
-        return step_approximation{y.hi, y.mid, y.low, bound};
+    const auto with_bound = [](const approximation& y, double bound, const char* path) {
+        return step_approximation{y.hi, y.mid, y.low, bound, path};
     };
-    if (magnitude < logarithm_bits) return with_bound(atanh_series<A>(a), series_bound);
+    if (magnitude < logarithm_bits) return with_bound(atanh_series<A>(a), series_bound, "series");
     if (step == 1 && magnitude < q_from_2_bits) {
         const bool odd = magnitude < first_log_bits;
         const estimate y = odd ? atanh_odd_first<A>(a) : atanh_log_first<A>(a);
-        return {y.hi, y.lo, 0.0, odd ? first_odd_bound<A> : first_log_bound<A>};
+        return {y.hi, y.lo, 0.0, odd ? first_odd_bound<A> : first_log_bound<A>, odd ? "odd polynomial" : "log(q)"};
     }
-    return magnitude < q_from_2_bits ? with_bound(atanh_near<A>(a), near_bound)
-                                     : with_bound(atanh_far<A>(a), far_bound);
+    return magnitude < q_from_2_bits ? with_bound(atanh_near<A>(a), near_bound, "log(q), q < 2")
+                                     : with_bound(atanh_far<A>(a), far_bound, "log(q), q >= 2");
 }
 
 }  // namespace

@@ -45,6 +45,21 @@
 //   j = 0: log_first_bound = 2.344 V and 4.350 V.  |lo| <= 2^-9.99 |y|, and so hi is
 //   within (1 - 2^-9.98, 1 + 2^-9.98) |y|, for the caller's radius.
 //
+//   For the large arguments' log(2x) + extra, x >= 2^4 (k = 1, zl = 0,
+//   so E >= 5 and tl = p_lo exactly, |extra| <= 2^-9.99), the same terms
+//   as absolute errors, in units of 2^-72: the truncation |th|^8 / 8 /
+//   (1 - tau) 0.126; 1/3's rounding 0.001; Q7's and th2 th's roundings
+//   3u |th|^3 0.012; the tail tl th^3 + tl^2 0.004; the sums before the
+//   last, each u times a term below 2^-28.4 (E ln2_lo and -log(r)'s low
+//   part below 2^-33, top.lo below 2^-43.5) 0.004; the multiply-add of
+//   -th^2/2, u |lo'| with |lo'| <= 2^-18.99 (and without FMA the
+//   product's rounding, u th^2 / 2, 1.0 more) 1.006; the last sum, u
+//   (2^-18.99 + |extra|): 1.006 and u |extra|; the table's and ln2's
+//   representation, (|E| + 1) 2^-97, 0.001.  In all 2.160 2^-72 with FMA
+//   and 3.160 2^-72 without, plus u |extra|: against y >= log(2^5) -
+//   2^-9.99 >= 3.4647, log_first_large_bound = 0.624 and 0.913 2^-72 |y|
+//   (the caller adds u |extra| and its own error of extra).
+//
 // Method of log_core
 //
 //   z = zh + zl, with 1 <= zh < 2^1023 and |zl| <= 2^-51 zh (zl = 0 when
@@ -250,6 +265,11 @@ inline constexpr double log_first_bound =
     (0.251 + 0.002 + 0.030 + 0.040 + 0.010 + 2.007 + (A::fused ? 0.0 : 2.004) + 0.001) * (1 + 0x1p-10) *
     first_step_unit;
 inline constexpr double log_first_low = 0x1.02p-10;  // 2^-9.99 < 0x1.02p-10
+template <class A>
+inline constexpr double log_first_large_bound = (A::fused ? 2.160 : 3.160) * 0x1p-72 / 3.4647;
+// |lo| <= 2^-18.99 + |extra|, so the rounding test's 2^-52 |lo| is at most
+// 2^-52 |extra| and this, relative to |y|.
+inline constexpr double log_first_large_low = 0x1.02p-19 / 3.4647;  // 2^-18.99 < 0x1.02p-19
 
 // The first step's logarithm, hi + lo.
 struct log_estimate {
@@ -281,13 +301,16 @@ INVHYP_CR_INLINE log_estimate log_first(double zh, double zl, int k, double extr
 // rounding test's condition (rounding.hpp) err (1 - 2^-52) >= eps |y| +
 // 2^-52 |lo|, with err = hi c rounded (at most 2^-53 below hi c) and hi
 // >= |y| (1 - low - eps).  The constant is the least multiple of 2^-72
-// (exact in any product's rounding) that satisfies it.
+// (exact in any product's rounding) that satisfies it (radius_constant).
+constexpr double radius_constant(double needed)
+{
+    const double scaled = needed * 0x1p72;  // exact
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    return static_cast<double>(whole + (static_cast<double>(whole) < scaled ? 1 : 0)) * 0x1p-72;
+}
 constexpr double first_step_radius(double eps, double low)
 {
-    const double needed = (eps + 0x1p-52 * low) / ((1.0 - 0x1p-52) * (1.0 - 0x1p-53) * (1.0 - low - eps));
-    double c = 0.0;
-    while (c < needed) c += 0x1p-72;
-    return c;
+    return radius_constant((eps + 0x1p-52 * low) / ((1.0 - 0x1p-52) * (1.0 - 0x1p-53) * (1.0 - low - eps)));
 }
 
 template <class A, bool with_low>
