@@ -42,31 +42,31 @@
 //
 //   1 < x < 1 + 2^-4:  y = sqrt(2w) (1 + w P(w)), w = x - 1 (exact), the
 //       polynomial of first_polynomials.hpp (its coefficients generated
-//       and its own error checked by the generator), one root and no
-//       logarithm or quotient, in two parts, within 1.764 V |y| (odd_bound)
-//       plus 2^-70.96 |y| for the root's low part (root_polynomial).
+//       and its own error checked by the generator), one root and a
+//       quotient beside it, no logarithm, in two parts, within 1.764 V |y|
+//       (odd_bound).
 //
 //   1 + 2^-4 <= x < 2^4:  y = P(w - c), the polynomial of w's interval (16
 //       to a binade, c its midpoint) in the table of piecewise.hpp, w = x
 //       - 1 (exact), no root, quotient or logarithm, within piece_bound
 //       (1.0 V |y| with FMA, 1.6 V without).
 //
-//   x >= 2^4:  y = log(2x) - S(w), w = 1/b^2, b = min(x, 2^120) taken
-//       without a branch (below the clamp, w^4 and the products of
-//       Estrin's scheme stay normal numbers, which costs no microcode
-//       assist; above it S(1/x^2) < 2^-241 is replaced by S(2^-240), an
-//       error below 2^-247 |y|), S to its first seven terms: log_first
-//       (log_core.hpp) of x with one more power of two, -S added last to
-//       lo, within log_first_large_bound |y| plus u |S| for that last
-//       addition.  S's own error, w <= 2^-8, as asinh's (asinh.cpp): w
-//       within 2u (1 + u), which moves S by at most 2.02u |S|; p, S = w
-//       p(w), by Estrin's scheme within 2.03u |p| and the coefficients'
-//       roundings below 0.01u |p|; the product w p, u; the terms after the
-//       seventh, positive and decreasing by more than w, below 6435 w^8 /
-//       2^20 / (1 - w) <= 2^-60 |S|.  In all 6.07u |S| with the last
-//       addition's; the radius is hi times the constant for
+//   2^4 <= x < 2^32:  y = log(2x) - S(w), w = 1/x^2, S to its first seven
+//       terms: log_first (log_core.hpp) of x with one more power of two,
+//       -S added last to lo, within log_first_large_bound |y| plus u |S|
+//       for that last addition.  S's own error, w <= 2^-8, as asinh's
+//       (asinh.cpp): w within 2u (1 + u), which moves S by at most 2.02u
+//       |S|; p, S = w p(w), by Estrin's scheme within 2.03u |p| and the
+//       coefficients' roundings below 0.01u |p|; the product w p, u; the
+//       terms after the seventh, positive and decreasing by more than w,
+//       below 6435 w^8 / 2^20 / (1 - w) <= 2^-60 |S|.  In all 6.07u |S|
+//       with the last addition's; the radius is hi times the constant for
 //       log_first_large_bound plus |S| times the constant for 6.07u, in one
 //       multiply-add (asinh.cpp has the details).
+//
+//   x >= 2^32:  y = log(2x) by log_first_huge (log_core.hpp), in plain
+//       double but for the sum of the table's terms, within 0.277 V |y|;
+//       S < 2^-66 is left out, 2^-70.5 |y| more.
 //
 //   The first step's radius elsewhere is hi times first_step_radius(eps,
 //   low) (log_core.hpp), the least constant that covers its bound eps,
@@ -113,9 +113,9 @@ constexpr std::uint64_t infinity_bits = 0x7ff0000000000000;
 constexpr std::uint64_t z_from_2_bits = 0x3ff4000000000000;  // 5/4: from here, z >= 2
 constexpr std::uint64_t large_bits = 0x4070000000000000;     // 2^8: from here, log(2x) - S(1/x^2)
 constexpr double largest_series_argument = 0x1p500;          // w = 1/x^2 is taken at most here
-constexpr double largest_first_series_argument = 0x1p120;   // the same for the first step (w^4 stays normal)
 constexpr std::uint64_t first_pieces_bits = 0x3ff1000000000000;  // 1 + 2^-4: below, the first step's sqrt(2w) P(w)
 constexpr std::uint64_t first_large_bits = 0x4030000000000000;   // 2^4: from here, the first step's log(2x) - S(1/x^2)
+constexpr std::uint64_t first_huge_bits = 0x41f0000000000000;    // 2^32: from here, log(2x) alone (S < 2^-66)
 constexpr std::uint64_t w_pieces_bits = 0x3fb0000000000000;      // 2^-4, where the table starts
 
 // Times the log core's magnitude; see the Method.
@@ -131,7 +131,7 @@ constexpr double large_bound = 1.137 * 0x1p-71;
 // The first step's bounds, relative to |y| (see the Method), and its
 // radii: times hi, and for the large arguments times hi plus times |S|.
 template <class A>
-constexpr double first_root_bound = odd_bound(acosh_polynomial::error, 0x1p-8 * 0.0188, 0x1.56p-8) + root_low_error;
+constexpr double first_root_bound = odd_bound(acosh_polynomial::error, 0x1p-8 * 0.0188, 0x1.56p-8);
 template <class A>
 constexpr double first_piece_bound = piece_bound<A>(acosh_piece_bounds);
 template <class A>
@@ -141,7 +141,10 @@ constexpr double first_piece_radius = first_step_radius(first_piece_bound<A>, pi
 constexpr double u = 0x1p-53;
 constexpr double large_series_bound = 6.07 * u;  // times |S|
 template <class A>
-constexpr double first_large_bound = log_first_large_bound<A> + 0x1p-247;  // the clamp's error
+constexpr double first_large_bound = log_first_large_bound<A>;
+// S < 1/(4 x^2) <= 2^-66 left out, against |y| >= log(2^33) - 2^-66.
+constexpr double first_huge_bound = log_first_huge_bound + 0x1p-66 / 22.87;
+constexpr double first_huge_radius = first_step_radius(first_huge_bound, log_first_huge_low);
 template <class A>
 constexpr double first_large_radius =
     radius_constant((first_large_bound<A> + 0x1p-52 * log_first_large_low) /
@@ -150,6 +153,7 @@ constexpr double large_series_radius =
     radius_constant((large_series_bound + 0x1p-52) / ((1.0 - 0x1p-52) * (1.0 - u) * (1.0 - large_series_bound)));
 static_assert(first_root_radius<with_fma> < 0x1p-62 && first_piece_radius<with_fma> < 0x1p-63);
 static_assert(first_piece_radius<without_fma> < 0x1p-62 && first_large_radius<without_fma> <= 0x1p-71);
+static_assert(first_huge_radius < 0x1.7p-65);
 
 // Everything but 1 < x < inf.
 [[gnu::noinline, gnu::cold]] double acosh_special(double x)
@@ -214,8 +218,8 @@ INVHYP_CR_INLINE double acosh_large_series(double x)
     return w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
 }
 
-// The first step's series: -S to its first seven terms, w = 1/b^2,
-// b = min(x, 2^120), by Estrin's scheme.
+// The first step's series: -S to its first seven terms, w = 1/x^2
+// (2^4 <= x < 2^32), by Estrin's scheme.
 template <class A>
 INVHYP_CR_INLINE double acosh_large_series_first(double x)
 {
@@ -226,8 +230,7 @@ INVHYP_CR_INLINE double acosh_large_series_first(double x)
     constexpr double s5 = -0x1.9333333333333p-6;  // -63/2560 rounded to nearest
     constexpr double s6 = -0x1.34p-6;             // -77/4096
     constexpr double s7 = -0x1.ea49249249249p-7;  // -429/28672 rounded to nearest
-    const double b = minimum(x, largest_first_series_argument);
-    const double w = 1.0 / (b * b);
+    const double w = 1.0 / (x * x);
     const double w2 = w * w;
     const double p = A::mul_add(w2 * w2, A::mul_add(w2, s7, A::mul_add(w, s6, s5)),
                                 A::mul_add(w2, A::mul_add(w, s4, s3), A::mul_add(w, s2, s1)));
@@ -264,6 +267,13 @@ INVHYP_CR_INLINE estimate acosh_large_first(double x)
     return {y.hi, y.lo, A::mul_add(-series, large_series_radius, y.hi * first_large_radius<A>)};
 }
 
+template <class A>
+INVHYP_CR_INLINE estimate acosh_huge_first(double x)
+{
+    const log_estimate y = log_first_huge<A>(x);
+    return {y.hi, y.lo, y.hi * first_huge_radius};
+}
+
 // The second step, for every x (the special cases again).
 template <class A, class R>
 INVHYP_CR_INLINE fast_result acosh_second(double x)
@@ -290,7 +300,9 @@ INVHYP_CR_INLINE fast_result acosh_first(double x)
             return bits < first_pieces_bits ? acosh_root_first<A>(v) : acosh_piece_first<A>(v);
         });
     }
-    return evaluate_and_round<R>(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_large_first<A>(v); });
+    if (bits < first_huge_bits)
+        return evaluate_and_round<R>(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_large_first<A>(v); });
+    return evaluate_and_round<R>(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_huge_first<A>(v); });
 }
 
 }  // namespace
@@ -371,6 +383,10 @@ INVHYP_CR_INLINE step_approximation acosh_step(double x, int step)
         if (bits < first_large_bits) {
             const estimate y = acosh_piece_first<A>(x);
             return {y.hi, y.lo, 0.0, first_piece_bound<A>, "table of polynomials"};
+        }
+        if (bits >= first_huge_bits) {
+            const estimate y = acosh_huge_first<A>(x);
+            return {y.hi, y.lo, 0.0, first_huge_bound, "log(2x)"};
         }
         // log_first's bound and S's, this one relative to |S| (|y| > hi
         // (1 - 0x1.52p-12), 0x1.52p-12 > 2^-11.6).

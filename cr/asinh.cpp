@@ -68,30 +68,31 @@
 //       quotient or logarithm, within piece_bound (1.6 V |y| with FMA, 2.5
 //       V without).
 //
-//   a >= 2^4:  y = log(2a) + S(w), w = 1/b^2, b = min(a, 2^120) taken
-//       without a branch (arguments on both sides of the clamp would cost
-//       a misprediction each otherwise; below it, w^4 and the products of
-//       Estrin's scheme stay normal numbers, which costs no microcode
-//       assist; above it S(1/a^2) < 2^-241 is replaced by S(2^-240) <
-//       2^-241, an error below 2^-247 |y|), S to its first seven terms:
-//       log_first (log_core.hpp) of a with one more power of two, S added
-//       last to lo, within log_first_large_bound |y| (0.0024 V with FMA,
-//       0.0036 V without) plus u |S| for that last addition.  S's own
-//       error, w <= 2^-8: w = 1/(b b) is 1/b^2 within 2u (1 + u) (two
-//       roundings), which moves S by at most 2.02u |S| (w S'(w) <= S(w)
-//       (1 + 2^-7)); S = w p(w), p = (s1 + s2 w) + w^2 (s3 + s4 w) + w^4
-//       ((s5 + s6 w) + w^2 s7) (Estrin, coefficients rounded to nearest),
-//       the last sum's rounding and that of s1 + s2 w at most 2.03u |p|,
-//       the others' and the coefficients' scaled by w^2 <= 2^-16 and
-//       below 0.01u |p|; the product w p one more u; the terms after the
-//       seventh, alternating and decreasing, below 6435 w^8 / 2^20 <=
-//       2^-60 |S|.  In all |S~ - S| <= 5.07u |S|, and with the last
-//       addition's u |S|, 6.07u |S|: the radius is hi times the constant
-//       for log_first_large_bound (log_first_large_low for the test's
-//       rounding of lo, hi within (1 - 2^-11.7, 1 + 2^-11.7) |y|: 2^-11.7 <
-//       0x1.3cp-12, |lo| <= 2^-18.99 + |S|, |S| <= 2^-10 <= 2^-11.79 |y|) plus
-//       S times the constant for 6.07u (and the test's 2^-52 |S|), in one
-//       multiply-add: it shrinks with S, to 0.003 V |y| from a = 2^8 on.
+//   2^4 <= a < 2^32:  y = log(2a) + S(w), w = 1/a^2, S to its first
+//       seven terms: log_first (log_core.hpp) of a with one more power of
+//       two, S added last to lo, within log_first_large_bound |y| (0.0024
+//       V with FMA, 0.0036 V without) plus u |S| for that last addition.
+//       S's own error, w <= 2^-8: w = 1/(a a) is 1/a^2 within 2u (1 + u)
+//       (two roundings; w^4 >= 2^-256 and every product of Estrin's scheme
+//       stays a normal number), which moves S by at most 2.02u |S| (w
+//       S'(w) <= S(w) (1 + 2^-7)); S = w p(w), p = (s1 + s2 w) + w^2 (s3 +
+//       s4 w) + w^4 ((s5 + s6 w) + w^2 s7) (coefficients rounded to
+//       nearest), the last sum's rounding and that of s1 + s2 w at most
+//       2.03u |p|, the others' and the coefficients' scaled by w^2 <=
+//       2^-16 and below 0.01u |p|; the product w p one more u; the terms
+//       after the seventh, alternating and decreasing, below 6435 w^8 /
+//       2^20 <= 2^-60 |S|.  In all |S~ - S| <= 5.07u |S|, and with the
+//       last addition's u |S|, 6.07u |S|: the radius is hi times the
+//       constant for log_first_large_bound (log_first_large_low for the
+//       test's rounding of lo, hi within (1 - 2^-11.7, 1 + 2^-11.7) |y|:
+//       2^-11.7 < 0x1.3cp-12, |lo| <= 2^-18.99 + |S|, |S| <= 2^-10 <=
+//       2^-11.79 |y|) plus S times the constant for 6.07u (and the test's
+//       2^-52 |S|), in one multiply-add: it shrinks with S, to 0.003 V |y|
+//       from a = 2^8 on.
+//
+//   a >= 2^32:  y = log(2a) by log_first_huge (log_core.hpp), in plain
+//       double but for the sum of the table's terms, within 0.277 V |y|;
+//       S < 1/(4a^2) <= 2^-66 is left out, 2^-70.5 |y| more.
 //
 //   The first step's radius elsewhere is hi times first_step_radius(eps,
 //   low) (log_core.hpp), the least constant that covers its bound eps,
@@ -144,9 +145,9 @@ constexpr std::uint64_t logarithm_bits = 0x3f60000000000000;        // 2^-9: fro
 constexpr std::uint64_t z_from_2_bits = 0x3fe8000000000000;         // 3/4: from here, z >= 2
 constexpr std::uint64_t large_bits = 0x4070000000000000;            // 2^8: from here, log(2a) + S(1/a^2)
 constexpr double largest_series_argument = 0x1p500;                 // w = 1/a^2 is taken at most here
-constexpr double largest_first_series_argument = 0x1p120;           // the same for the first step (w^4 stays normal)
 constexpr std::uint64_t first_pieces_bits = 0x3fc0000000000000;     // 2^-3: below, the first step's odd polynomial
 constexpr std::uint64_t first_large_bits = 0x4030000000000000;      // 2^4: from here, the first step's log(2a) + S(1/a^2)
+constexpr std::uint64_t first_huge_bits = 0x41f0000000000000;       // 2^32: from here, log(2a) alone (S < 2^-66)
 
 // Times a for the series, times the log core's magnitude for the others;
 // see the Method.
@@ -174,7 +175,10 @@ constexpr double first_piece_radius = first_step_radius(first_piece_bound<A>, pi
 constexpr double u = 0x1p-53;
 constexpr double large_series_bound = 6.07 * u;  // times |S|
 template <class A>
-constexpr double first_large_bound = log_first_large_bound<A> + 0x1p-247;  // the clamp's error
+constexpr double first_large_bound = log_first_large_bound<A>;
+// S < 1/(4 x^2) <= 2^-66 left out, against |y| >= log(2^33) - 2^-66.
+constexpr double first_huge_bound = log_first_huge_bound + 0x1p-66 / 22.87;
+constexpr double first_huge_radius = first_step_radius(first_huge_bound, log_first_huge_low);
 template <class A>
 constexpr double first_large_radius =
     radius_constant((first_large_bound<A> + 0x1p-52 * log_first_large_low) /
@@ -183,6 +187,7 @@ constexpr double large_series_radius =
     radius_constant((large_series_bound + 0x1p-52) / ((1.0 - 0x1p-52) * (1.0 - u) * (1.0 - large_series_bound)));
 static_assert(first_odd_radius<with_fma> < 0x1p-63 && first_piece_radius<with_fma> < 0x1p-62);
 static_assert(first_piece_radius<without_fma> < 0x1p-62 && first_large_radius<without_fma> <= 0x1p-71);
+static_assert(first_huge_radius < 0x1.7p-65);
 
 // 0 < |x| < 2^-26: x or its neighbour toward zero, by the mode m.
 [[gnu::noinline, gnu::cold]] double asinh_by_bits(double x, rounding m)
@@ -265,8 +270,8 @@ INVHYP_CR_INLINE double asinh_large_series(double a)
     return w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
 }
 
-// The first step's series: S to its first seven terms, w = 1/b^2,
-// b = min(a, 2^120), by Estrin's scheme.
+// The first step's series: S to its first seven terms, w = 1/a^2
+// (2^4 <= a < 2^32), by Estrin's scheme.
 template <class A>
 INVHYP_CR_INLINE double asinh_large_series_first(double a)
 {
@@ -277,8 +282,7 @@ INVHYP_CR_INLINE double asinh_large_series_first(double a)
     constexpr double s5 = 0x1.9333333333333p-6;  // 63/2560 rounded to nearest
     constexpr double s6 = -0x1.34p-6;            // -77/4096
     constexpr double s7 = 0x1.ea49249249249p-7;  // 429/28672 rounded to nearest
-    const double b = minimum(a, largest_first_series_argument);
-    const double w = 1.0 / (b * b);
+    const double w = 1.0 / (a * a);
     const double w2 = w * w;
     const double p = A::mul_add(w2 * w2, A::mul_add(w2, s7, A::mul_add(w, s6, s5)),
                                 A::mul_add(w2, A::mul_add(w, s4, s3), A::mul_add(w, s2, s1)));
@@ -313,6 +317,13 @@ INVHYP_CR_INLINE estimate asinh_large_first(double a)
     const double series = asinh_large_series_first<A>(a);
     const log_estimate y = log_first<A, false>(a, 0.0, 1, series);
     return {y.hi, y.lo, A::mul_add(series, large_series_radius, y.hi * first_large_radius<A>)};
+}
+
+template <class A>
+INVHYP_CR_INLINE estimate asinh_huge_first(double a)
+{
+    const log_estimate y = log_first_huge<A>(a);
+    return {y.hi, y.lo, y.hi * first_huge_radius};
 }
 
 // The second step, for every x (the special cases again, and the series,
@@ -352,7 +363,9 @@ INVHYP_CR_INLINE fast_result asinh_first(double x)
             return magnitude < first_pieces_bits ? asinh_odd_first<A>(v) : asinh_piece_first<A>(v);
         });
     }
-    return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_large_first<A>(v); });
+    if (magnitude < first_huge_bits)
+        return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_large_first<A>(v); });
+    return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_huge_first<A>(v); });
 }
 
 }  // namespace
@@ -435,6 +448,10 @@ INVHYP_CR_INLINE step_approximation asinh_step(double x, int step)
         if (magnitude < first_large_bits) {
             const estimate y = asinh_piece_first<A>(a);
             return {y.hi, y.lo, 0.0, first_piece_bound<A>, "table of polynomials"};
+        }
+        if (magnitude >= first_huge_bits) {
+            const estimate y = asinh_huge_first<A>(a);
+            return {y.hi, y.lo, 0.0, first_huge_bound, "log(2a)"};
         }
         // log_first's bound and S's, this one relative to |S| (|y| > hi
         // (1 - 0x1.52p-12), 0x1.52p-12 > 2^-11.6).

@@ -1,7 +1,7 @@
 // The first step's polynomials, in two parts hi + lo, with no logarithm:
 // odd_polynomial for asinh and atanh at 2^-9 <= a < 2^-3 (no root, no
 // quotient either), root_polynomial for acosh at 1 < x < 1 + 2^-4 (one
-// root, no quotient).  Their coefficients come from series_table.hpp, fitted and
+// root).  Their coefficients come from series_table.hpp, fitted and
 // checked by the generator: the polynomial's own relative error is at most
 // P::error.
 //
@@ -41,13 +41,10 @@
 //   acosh(1 + w) ~ s (1 + w (c0 + w Q(w))), s = sqrt(2w), w = x - 1
 //   exact (Sterbenz), 2w exact, 0 < w < 2^-4:
 //
-//     s_hi = sqrt(2w) rounded, and beside it h ~ 1/(4w) without a
-//     quotient (quarter_reciprocal below): within 2^-17.99; s_lo = (2w -
+//     s_hi = sqrt(2w) rounded, and beside it h = 0.25 / w; s_lo = (2w -
 //     s_hi^2) (s_hi h), the remainder exact, s_hi h = 1/(2 s_hi) within
-//     2^-17.98 (s_hi^2 = 2w (1 + e), |e| <= 2u + u^2, and the product's
-//     rounding), so that with s_lo's own rounding and the series remainder
-//     (s - s_hi = rem / (2 s_hi) (1 + e'), |e'| <= u/2), s_hi + s_lo is s
-//     within (2^-17.98 + 1.51u) u s (1 + u) <= 2^-70.97 s, |s_lo| <= u s;
+//     4u (s_hi^2 = 2w (1 + e), |e| <= 2u, and two roundings): s_hi + s_lo
+//     is s within 5u |s_lo| + u^2 s / 2 <= 2^-104 s;
 //     s_hi w = p_hi + p_lo exactly; c0_head p_hi = q_hi + q_lo exactly;
 //     s_hi + q_hi = hi + e exactly (Fast2Sum); small = c0_head p_lo +
 //     c0_tail p_hi; T = (p_hi w) Q(w); lo = (e + q_lo) + (s_lo P' + (T +
@@ -57,23 +54,8 @@
 //   The same terms as odd_polynomial's, with w for v, s for a, the
 //   product p_hi w within 2u of s w^2 (w is exact), and Q_max = 0.0188,
 //   w^2 <= 2^-8 (T_max = 2^-8 Q_max), |y| >= s (1 - w/12) >= s (1 -
-//   2^-7.58): odd_bound gives 1.764 V; s_lo's own error adds 2^-70.97 s
-//   (1 + w P') <= 2^-70.96 |y| (root_low_error), the rounding of its
-//   term's factor P' 2u |s_lo| more, inside odd_bound's 0.001.  |lo| <=
-//   2^-13 |y|.
-//
-// Method of quarter_reciprocal
-//
-//   1/(4w) for w >= 2^-52 from the log table (log_core.hpp): w's index j
-//   and exponent e as in log_core's reduction, m = w 2^-e, |m r - 1| <=
-//   2^-9 (r = r_j, checked by the generator); h0 = r 2^-(e+2), by
-//   subtracting e + 2 from r's exponent field, is 1/(4w) (1 + eps), |eps|
-//   <= 2^-9; one Newton step, t = 1 - m r (one rounding with FMA, |t -
-//   (1 - m r)| <= 2^-63; without FMA m r rounded, at most 2^-53 off, and
-//   the subtraction exact) and h = h0 + h0 t (one rounding or two, at
-//   most 1.004u h): h0 (1 + t) = (1 + eps)(1 - eps + d) / (4w) with |d|
-//   <= 2^-53, so h is 1/(4w) within eps^2 + 1.002 2^-53 + 1.004 2^-53 +
-//   2^-62 <= 2^-17.99.
+//   2^-7.58); s_lo's own error and its term's, below 2^-100 s, inside
+//   the same 0.001.  odd_bound gives 1.764 V.  |lo| <= 2^-13 |y|.
 //
 // Special cases: none; the callers pass 2^-9 <= a < 2^-3 and 2^-52 <= w
 // < 2^-4 only.
@@ -82,9 +64,6 @@
 #include "double_double.hpp"
 #include "log_core.hpp"
 #include "series_table.hpp"
-
-#include <bit>
-#include <cstdint>
 
 namespace invhyp::cr::detail {
 
@@ -102,8 +81,6 @@ constexpr double odd_bound(double polynomial_error, double t_max, double shrink)
 // |lo| / |y| at most (see the Methods).
 inline constexpr double odd_low = 0x1p-14;
 inline constexpr double root_low = 0x1p-13;
-// root_polynomial's error from s_lo's, relative to |y|: 2^-70.96 < 0x1.08p-71.
-inline constexpr double root_low_error = 0x1.08p-71;
 
 // Q(v) = c1 + c2 v + ... + c7 v^6 by Estrin's scheme.
 template <class A, class P>
@@ -132,27 +109,12 @@ INVHYP_CR_INLINE log_estimate odd_polynomial(double a)
     return {top.hi, (top.lo + q.lo) + rest};
 }
 
-template <class A>
-INVHYP_CR_INLINE double quarter_reciprocal(double w)
-{
-    constexpr std::uint64_t half_index_step = std::uint64_t{1} << (51 - log_index_bits);
-    constexpr std::uint64_t index_mask = (std::uint64_t{1} << log_index_bits) - 1;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(w);
-    const std::uint64_t shifted = bits + half_index_step;
-    const std::uint64_t e = (shifted >> 52) - 1023;  // modulo 2^64 when negative, as every use below
-    const log_entry& c = log_table[(shifted >> (52 - log_index_bits)) & index_mask];
-    const double m = std::bit_cast<double>(bits - (e << 52));
-    const double h0 = std::bit_cast<double>(std::bit_cast<std::uint64_t>(c.r) - ((e + 2) << 52));
-    const double t = A::mul_add(-m, c.r, 1.0);
-    return A::mul_add(h0, t, h0);
-}
-
 template <class A, class P>
 INVHYP_CR_INLINE log_estimate root_polynomial(double w)
 {
     const double two_w = w + w;  // exact
     const double s = square_root(two_w);
-    const double h = quarter_reciprocal<A>(w);  // beside the root
+    const double h = 0.25 / w;  // beside the root
     const double s_lo = A::sqrt_remainder(s, two_w) * (s * h);
     const dd p = A::two_prod(s, w);
     const dd q = A::two_prod_short(p.hi, P::c0_head);

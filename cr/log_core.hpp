@@ -1,6 +1,7 @@
 // The logarithm of a double-double z >= 1, the common end of the three
 // functions' logarithmic paths: log_first, the first step's, in two
-// parts to about 2^-62; log_core for any such z, log_core_from_2 (cheaper)
+// parts to about 2^-62 (log_first_huge for log(2x), x >= 2^32, mostly in
+// plain double); log_core for any such z, log_core_from_2 (cheaper)
 // for z >= 2 - 2^-9, where the result exceeds ln2 - 2^-9, the second
 // step's, in three parts to about 2^-70.
 //
@@ -59,6 +60,27 @@
 //   and 3.160 2^-72 without, plus u |extra|: against y >= log(2^5) -
 //   2^-9.99 >= 3.4647, log_first_large_bound = 0.624 and 0.913 2^-72 |y|
 //   (the caller adds u |extra| and its own error of extra).
+//
+// Method of log_first_huge
+//
+//   log(2x) for x >= 2^32 (E >= 33, y >= log(2^33) = 22.87), in plain
+//   double but for the exact sum of the table's terms: the same reduction,
+//   t = m r - 1 rounded once (a multiply-add with FMA; without it, th +
+//   p_lo of the exact product), hi = big = E ln2_hi + l_hi (exact), and
+//
+//     lo = t + ((E ln2_lo + l_lo) + t^2 (-1/2 + t Q6(t))),
+//
+//   Q6 = 1/3 - x/4 + x^2/5 - x^3/6 (coefficients rounded to nearest) as
+//   (c3 + c4 t) + t^2 (c5 + c6 t).  Absolute errors, m r - 1 in [-tau,
+//   tau] as checked by the generator: t's rounding at most 2^-63, which
+//   moves log1p by 2^-63 (1 + 2^-8); the truncation |t|^7 / 7 / (1 -
+//   tau) <= 2^-65.8; the last sum's rounding u |lo|, |lo| <= 2^-8.99:
+//   2^-61.99; t^2, -1/2 + t Q6, the inner sum and Q6 (within 0.7u of 1/3
+//   and 2^-55 for c3 itself) each u times a term below 2^-18.99: 3
+//   2^-72; E ln2_lo + l_lo's rounding and the table's and ln2's
+//   representation, (E + 1) 2^-97, below 2^-85.  In all 3.155 2^-63,
+//   against y: log_first_huge_bound = 0.277 2^-64 |y|, |lo| <= 2^-13.5
+//   |y| and hi within (1 - 2^-13.4, 1 + 2^-13.4) |y|.
 //
 // Method of log_core
 //
@@ -205,8 +227,14 @@ struct log_reduction {
     const log_entry* c;
 };
 
-template <class A, bool with_low>
-INVHYP_CR_INLINE log_reduction log_reduce(double zh, double zl, int k)
+// zh's interval and exponent: m = zh 2^-e, the entry, 1023 + e.
+struct log_place {
+    double m;
+    const log_entry* c;
+    std::uint64_t biased_e;
+};
+
+INVHYP_CR_INLINE log_place log_locate(double zh)
 {
     constexpr std::uint64_t half_index_step = std::uint64_t{1} << (51 - log_index_bits);
     constexpr std::uint64_t index_mask = (std::uint64_t{1} << log_index_bits) - 1;
@@ -214,16 +242,27 @@ INVHYP_CR_INLINE log_reduction log_reduce(double zh, double zl, int k)
     const std::uint64_t shifted = bits + half_index_step;
     const std::uint64_t biased_e = shifted >> 52;  // 1023 + e, zh >= 1
     const std::uint64_t j = (shifted >> (52 - log_index_bits)) & index_mask;
-    const double m = std::bit_cast<double>(bits - ((biased_e - 1023) << 52));
-    const log_entry& c = log_table[j];
-    const dd p = A::two_prod_short(m, c.r);
+    return {std::bit_cast<double>(bits - ((biased_e - 1023) << 52)), &log_table[j], biased_e};
+}
+
+INVHYP_CR_INLINE double exponent_of(const log_place& p, int k)
+{
+    return static_cast<double>(static_cast<int>(p.biased_e) - 1023 + k);
+}
+
+template <class A, bool with_low>
+INVHYP_CR_INLINE log_reduction log_reduce(double zh, double zl, int k)
+{
+    const log_place place = log_locate(zh);
+    const log_entry& c = *place.c;
+    const dd p = A::two_prod_short(place.m, c.r);
     const double th = p.hi - 1.0;  // exact
     double tl = p.lo;
     if constexpr (with_low) {
-        const double scale = std::bit_cast<double>((2046 - biased_e) << 52);  // 2^-e, e <= 1022
+        const double scale = std::bit_cast<double>((2046 - place.biased_e) << 52);  // 2^-e, e <= 1022
         tl = A::mul_add(zl * scale, c.r, p.lo);
     }
-    return {th, tl, static_cast<double>(static_cast<int>(biased_e) - 1023 + k), &c};
+    return {th, tl, exponent_of(place, k), &c};
 }
 
 // The coefficients of log1p's Taylor series, rounded to nearest.
@@ -294,6 +333,30 @@ INVHYP_CR_INLINE log_estimate log_first(double zh, double zl, int k, double extr
     const double small = A::mul_add(r.tl, A::mul_add(th, th, 1.0 - th), sums);  // + tl (1 - th + th^2)
     const double rest = A::mul_add(th2 * th, q, small);
     return {top.hi, A::mul_add(-0.5 * th, th, rest) + extra};  // - th^2/2, exactly with FMA
+}
+
+// log_first_huge's bound and |lo| against |y| (see its Method).
+inline constexpr double log_first_huge_bound = 3.155 * 0x1p-63 / 22.87;
+inline constexpr double log_first_huge_low = 0x1.7p-14;  // 2^-13.4 < 0x1.7p-14
+
+template <class A>
+INVHYP_CR_INLINE log_estimate log_first_huge(double x)
+{
+    const log_place place = log_locate(x);
+    const log_entry& c = *place.c;
+    double t;  // m r - 1 rounded once
+    if constexpr (A::fused) {
+        t = A::mul_add(place.m, c.r, -1.0);
+    } else {
+        const dd p = A::two_prod_short(place.m, c.r);
+        t = (p.hi - 1.0) + p.lo;  // the first difference exact
+    }
+    const double e_total = exponent_of(place, 1);
+    const double t2 = t * t;
+    const double q = A::mul_add(t2, A::mul_add(t, log1p_c6, log1p_c5), A::mul_add(t, log1p_c4, log1p_c3));
+    const double big = A::mul_add(e_total, ln2_hi, c.l_hi);  // exact
+    const double sums = A::mul_add(e_total, ln2_lo, c.l_lo);
+    return {big, t + A::mul_add(t2, A::mul_add(t, q, -0.5), sums)};
 }
 
 // A first step's error radius, as a constant to multiply hi by, for a
