@@ -43,8 +43,8 @@
 //   1 < x < 1 + 2^-4:  y = sqrt(2w) (1 + w P(w)), w = x - 1 (exact), the
 //       polynomial of first_polynomials.hpp (its coefficients generated
 //       and its own error checked by the generator), one root and a
-//       quotient beside it, no logarithm, in two parts, within 1.764 V |y|
-//       (odd_bound).
+//       quotient beside it, no logarithm, in two parts, within root_bound
+//       (1.98 V |y| with FMA, 2.45 V without).
 //
 //   1 + 2^-4 <= x < 2^4:  y = P(w - c), the polynomial of w's interval (16
 //       to a binade, c its midpoint) in the table of piecewise.hpp, w = x
@@ -131,7 +131,7 @@ constexpr double large_bound = 1.137 * 0x1p-71;
 // The first step's bounds, relative to |y| (see the Method), and its
 // radii: times hi, and for the large arguments times hi plus times |S|.
 template <class A>
-constexpr double first_root_bound = odd_bound(acosh_polynomial::error, 0x1p-8 * 0.0188, 0x1.56p-8);
+constexpr double first_root_bound = root_bound<A, acosh_polynomial>();
 template <class A>
 constexpr double first_piece_bound = piece_bound<A>(acosh_piece_bounds);
 template <class A>

@@ -235,9 +235,11 @@ int print_accurate_table()
 //                  y = f(a): f(a) ~ a + a^3 P(a^2), an odd polynomial;
 //   acosh:         t = x - 1 in [2^-52, 2^-4], b = sqrt(2t), y = acosh(x),
 //
-// P of degree 7 (8 coefficients) for asinh and atanh, 9 for acosh, its
-// first coefficient split into a head of 26 bits and a tail, the others
-// rounded to nearest.
+// P of degree 7 (8 coefficients), its first coefficient split into a
+// head and a tail, the others rounded to nearest: a head of 26 bits for
+// asinh and atanh, of 5 bits for acosh (so that t c0_head is exact for t
+// of 48 bits, as x - 1 is below 1 + 2^-4), and then c1 ... c7 fitted again
+// to the c0 stored.
 //
 // The fit: weighted least squares at 96 Chebyshev points of t in [0, t_top]
 // of the target g(t) = (y / b - 1) / t, each weighted by t b / y, so that
@@ -258,14 +260,15 @@ struct series_form {
     series_function f;
     const char* name;
     int degree;
+    int head_bits;  // of c0_head
     double t_lo_log2, t_top_log2;
     double bound;  // claimed: |b (1 + t P(t)) - y| <= bound y
 };
 
 const series_form series_forms[] = {
-    {series_function::asinh, "asinh", 7, -18, -6, 0x1p-70},
-    {series_function::atanh, "atanh", 7, -18, -6, 0x1p-66},
-    {series_function::acosh, "acosh", 7, -52, -4, 0x1p-66},
+    {series_function::asinh, "asinh", 7, 26, -18, -6, 0x1p-70},
+    {series_function::atanh, "atanh", 7, 26, -18, -6, 0x1p-66},
+    {series_function::acosh, "acosh", 7, 5, -52, -4, 0x1p-66},
 };
 
 // b(t) and y(t) of the form.
@@ -313,10 +316,12 @@ double series_error(mpfr_srcptr t, const series_form& form, const series_fit& fi
     return mpfr_get_d(e, MPFR_RNDN);
 }
 
-series_fit fit_series(const series_form& form)
+// The weighted least-squares coefficients c[first], ..., c[degree] of
+// the form's target less c0 (first = 1: c0 fixed), see above.
+std::vector<std::unique_ptr<mpfr_value>> solve_series(const series_form& form, int first, mpfr_srcptr c0)
 {
     constexpr int points = 96;
-    const int terms = form.degree + 1;
+    const int terms = form.degree + 1 - first;
     const auto at = [](std::vector<std::unique_ptr<mpfr_value>>& v, int i) -> mpfr_value& {
         return *v[static_cast<std::size_t>(i)];
     };
@@ -346,10 +351,12 @@ series_fit fit_series(const series_form& form)
         mpfr_div(g, y, b, MPFR_RNDN);
         mpfr_sub_ui(g, g, 1, MPFR_RNDN);
         mpfr_div(g, g, t, MPFR_RNDN);
+        if (first == 1) mpfr_sub(g, g, c0, MPFR_RNDN);
         mpfr_mul(w, t, b, MPFR_RNDN);
         mpfr_div(w, w, y, MPFR_RNDN);
         mpfr_sqr(w, w, MPFR_RNDN);  // the squared weight
         mpfr_set_ui(u, 1, MPFR_RNDN);
+        if (first == 1) mpfr_set(u, t, MPFR_RNDN);
         for (int k = 0; k < terms; ++k) {
             mpfr_set(at(powers, k), u, MPFR_RNDN);
             mpfr_mul(u, u, t, MPFR_RNDN);
@@ -384,23 +391,36 @@ series_fit fit_series(const series_form& form)
             mpfr_sub(at(rhs, r), at(rhs, r), u, MPFR_RNDN);
         }
     }
-    auto c = make(terms);
+    auto c = make(form.degree + 1);
     for (int r = terms - 1; r >= 0; --r) {
-        mpfr_set(at(c, r), at(rhs, r), MPFR_RNDN);
+        mpfr_value& cr = at(c, r + first);
+        mpfr_set(cr, at(rhs, r), MPFR_RNDN);
         for (int k = r + 1; k < terms; ++k) {
-            mpfr_mul(u, at(A[static_cast<std::size_t>(r)], k), at(c, k), MPFR_RNDN);
-            mpfr_sub(at(c, r), at(c, r), u, MPFR_RNDN);
+            mpfr_mul(u, at(A[static_cast<std::size_t>(r)], k), at(c, k + first), MPFR_RNDN);
+            mpfr_sub(cr, cr, u, MPFR_RNDN);
         }
-        mpfr_div(at(c, r), at(c, r), at(A[static_cast<std::size_t>(r)], r), MPFR_RNDN);
+        mpfr_div(cr, cr, at(A[static_cast<std::size_t>(r)], r), MPFR_RNDN);
     }
+    return c;
+}
+
+series_fit fit_series(const series_form& form)
+{
+    mpfr_value t(series_precision), u(series_precision), c0(series_precision);
+    auto c = solve_series(form, 0, c0);
     series_fit fit;
-    mpfr_value head(26);
-    mpfr_set(head, at(c, 0), MPFR_RNDN);
-    fit.c0_head = mpfr_get_d(head, MPFR_RNDN);  // exact: 26 bits
-    mpfr_sub_d(u, at(c, 0), fit.c0_head, MPFR_RNDN);
+    mpfr_value head(form.head_bits);
+    mpfr_set(head, *c[0], MPFR_RNDN);
+    fit.c0_head = mpfr_get_d(head, MPFR_RNDN);  // exact: head_bits bits
+    mpfr_sub_d(u, *c[0], fit.c0_head, MPFR_RNDN);
     fit.c0_tail = mpfr_get_d(u, MPFR_RNDN);
-    fit.c.assign(static_cast<std::size_t>(terms), 0.0);
-    for (int k = 1; k < terms; ++k) fit.c[static_cast<std::size_t>(k)] = mpfr_get_d(at(c, k), MPFR_RNDN);
+    // With a short head the tail's rounding matters: the others fitted
+    // again to the c0 stored.
+    mpfr_set_d(c0, fit.c0_head, MPFR_RNDN);
+    mpfr_add_d(c0, c0, fit.c0_tail, MPFR_RNDN);
+    if (form.head_bits < 26) c = solve_series(form, 1, c0);
+    fit.c.assign(static_cast<std::size_t>(form.degree + 1), 0.0);
+    for (int k = 1; k <= form.degree; ++k) fit.c[static_cast<std::size_t>(k)] = mpfr_get_d(*c[static_cast<std::size_t>(k)], MPFR_RNDN);
 
     // The check: sampled, then each local maximum refined.
     constexpr int samples = 1 << 14;
@@ -450,10 +470,11 @@ int print_series_table()
     std::printf("//   build/bin/invhyp_cr_generate_tables series > cr/series_table.hpp\n");
     std::printf("//\n");
     std::printf("// The first step's polynomials (first_polynomials.hpp): y ~ b (1 + t\n");
-    std::printf("// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail (the head of 26\n");
-    std::printf("// bits), for asinh and atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3 (an\n");
-    std::printf("// odd polynomial), for acosh with t = x - 1, b = sqrt(2t), 2^-52 <= t <=\n");
-    std::printf("// 2^-4; fitted by weighted least squares to the relative error.  The\n");
+    std::printf("// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail, for asinh and\n");
+    std::printf("// atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3 (an odd polynomial; the\n");
+    std::printf("// head of 26 bits), for acosh with t = x - 1, b = sqrt(2t), 2^-52 <= t <=\n");
+    std::printf("// 2^-4 (the head of 5 bits); fitted by weighted least squares to the\n");
+    std::printf("// relative error, c1 ... c7 again to the c0 stored for acosh.  The\n");
     std::printf("// generator has checked, from these rounded coefficients at 512 bits,\n");
     std::printf("// that the relative error of b (1 + t P(t)) stays below 0.9 of the bound\n");
     std::printf("// given with them on 2^14 points of each range and at each local\n");
