@@ -51,13 +51,12 @@
 //       1.268 V |y| (odd_bound); its radius is hi times
 //       first_step_radius(eps, 2^-14).
 //
-//   2^-3 <= a <= 15/16:  y = P(v - c), the polynomial of v's interval (c
-//       its midpoint) in the table of piecewise.hpp, v = a below 1/2 (16
-//       intervals a binade), v = 1 - a (exact, Sterbenz) from 1/2 on (32
-//       intervals a binade, the polynomials of atanh(1 - v)), chosen
-//       without a branch; no quotient or logarithm; within piece_bound
-//       (0.7 V |y| with FMA, 1.1 V without); its radius is hi times
-//       first_step_radius(eps, piece_low).
+//   2^-3 <= a <= 15/16:  y = P(a - c), the polynomial of a's interval (c
+//       its midpoint) in the table of piecewise.hpp, 16 intervals a binade
+//       below 1/2 and 128 from 1/2 on (each at most 1/32 of its distance to
+//       the pole), chosen without a branch; no quotient or logarithm;
+//       within piece_bound (1.0 V |y| with FMA, 1.6 V without); its radius
+//       is hi times first_step_radius(eps, piece_low).
 //
 //   15/16 < a < 1:  the second step's path alone, log_core_from_2 on q
 //       (as cheap as a first step's logarithm there, since it needs no
@@ -110,9 +109,8 @@ constexpr std::uint64_t smallest_normal_bits = 0x0010000000000000;
 constexpr std::uint64_t logarithm_bits = 0x3f60000000000000;  // 2^-9: from here, the logarithm
 constexpr std::uint64_t q_from_2_bits = 0x3fd5c28f5c28f5c3;   // 0.34: from here, q > 2.03
 constexpr std::uint64_t first_pieces_bits = 0x3fc0000000000000;  // 2^-3: below, the first step's odd polynomial
-constexpr std::uint64_t half_bits = 0x3fe0000000000000;          // 1/2: from here, the table's second part, in 1 - a
+constexpr std::uint64_t half_bits = 0x3fe0000000000000;          // 1/2: from here, the table's second part
 constexpr std::uint64_t first_one_step_bits = 0x3fee000000000001;  // above 15/16, the second step's path alone
-constexpr std::uint64_t second_part_bits = 0x3fb0000000000000;   // 2^-4, where the table's second part starts
 
 // Times a for the series, times half the log core's magnitude for the
 // others; see the Method.
@@ -222,19 +220,23 @@ INVHYP_CR_INLINE estimate atanh_odd_first(double a)
     return {y.hi, y.lo, y.hi * first_odd_radius<A>};
 }
 
-// v = a or v = 1 - a, its interval and midpoint chosen on the integer
-// side (selections the compiler makes without a branch).
+// The bits of p where mask is all ones, of q where it is zero.
+INVHYP_CR_INLINE std::uint64_t select(std::uint64_t mask, std::uint64_t p, std::uint64_t q) { return (p & mask) | (q & ~mask); }
+
+// a's interval and midpoint in the table's first part (below 1/2, 16
+// intervals a binade) or its second (128 a binade), chosen by masks on
+// a's bits, without a branch (arguments on both sides of 1/2 would cost a
+// misprediction each otherwise).
 template <class A>
 INVHYP_CR_INLINE estimate atanh_piece_first(double a)
 {
-    const std::uint64_t a_bits = std::bit_cast<std::uint64_t>(a);
-    const std::uint64_t b_bits = std::bit_cast<std::uint64_t>(1.0 - a);  // exact from 1/2 on
-    const bool first_part = a_bits < half_bits;
-    const std::uint64_t v_bits = first_part ? a_bits : b_bits;
-    const std::uint64_t index = first_part ? piece_index<4>(a_bits, first_pieces_bits)
-                                           : 32 + piece_index<5>(b_bits, second_part_bits);
-    const std::uint64_t c_bits = std::bit_cast<std::uint64_t>(first_part ? piece_midpoint<4>(a_bits) : piece_midpoint<5>(b_bits));
-    const double d = std::bit_cast<double>(v_bits) - std::bit_cast<double>(c_bits);  // exact
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
+    const std::uint64_t first_part = std::uint64_t{0} - static_cast<std::uint64_t>(bits < half_bits);
+    const std::uint64_t index =
+        select(first_part, piece_index<4>(bits, first_pieces_bits), 32 + piece_index<7>(bits, half_bits));
+    const std::uint64_t c_bits = select(first_part, std::bit_cast<std::uint64_t>(piece_midpoint<4>(bits)),
+                                        std::bit_cast<std::uint64_t>(piece_midpoint<7>(bits)));
+    const double d = a - std::bit_cast<double>(c_bits);  // exact
     const log_estimate y = piece_value<A>(atanh_pieces[index], d);
     return {y.hi, y.lo, y.hi * first_piece_radius<A>};
 }

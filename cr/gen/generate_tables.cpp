@@ -510,9 +510,8 @@ int print_series_table()
 //   asinh:  v = a in [2^-3, 2^4), f(v) = asinh(v), s = 4: 112 intervals;
 //   acosh:  v = w = x - 1 in [2^-4, 2^4), f(v) = acosh(1 + v), s = 4: 128;
 //   atanh:  v = a in [2^-3, 2^-1), f(v) = atanh(v), s = 4: 32 intervals,
-//           then v = b = 1 - a in [2^-4, 2^-1 + 2^-6), f(v) = atanh(1 - v),
-//           s = 5 (the intervals of b next to 1/2 are narrower than those
-//           of a there, at the same cost): 97.
+//           then in [2^-1, 15/16 + 2^-8), s = 7 (intervals of 2^-8, at
+//           most 1/32 of the distance to the pole at 1): 113.
 //
 // a0 = a0_hi + a0_lo (two doubles), a1 = a1_hi + a1_lo (a1_hi of 26
 // bits), the others doubles.  The fit: weighted least squares at 48
@@ -559,9 +558,8 @@ const piece_table piece_tables[] = {
     {"asinh", "asinh(v), v = a in [2^-3, 2^4), 16 intervals a binade", {{piece_function::asinh, -3, 4, 112}}, 0x1p-69},
     {"acosh", "acosh(1 + v), v = x - 1 in [2^-4, 2^4), 16 intervals a binade",
      {{piece_function::acosh_of_w, -4, 4, 128}}, 0x1p-69},
-    {"atanh",
-     "atanh(v), v = a in [2^-3, 2^-1), 16 intervals a binade, then atanh(1 - v), v = 1 - a in\n// [2^-4, 2^-1 + 2^-6), 32 a binade",
-     {{piece_function::atanh, -3, 4, 32}, {piece_function::atanh_of_b, -4, 5, 97}},
+    {"atanh", "atanh(v), v = a in [2^-3, 2^-1), 16 intervals a binade, then in [2^-1, 15/16 + 2^-8), 128",
+     {{piece_function::atanh, -3, 4, 32}, {piece_function::atanh, -1, 7, 113}},
      0x1p-69},
 };
 

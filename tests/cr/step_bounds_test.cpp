@@ -100,8 +100,8 @@ std::vector<double> arguments_for(member f)
             for (const int side : {-1, 1})
                 add(std::ldexp(static_cast<double>(1 + (j + side * 0.5L) / 256 - side * 0x1p-40L), e));
     // The ends of every interval of the tables of polynomials (v = 2^e (1 +
-    // k 2^-s), |d| largest there), and next to them: v = |x| for asinh,
-    // x - 1 for acosh, |x| and then 1 - |x| for atanh.
+    // k 2^-s), |d| largest there), and next to them: v = |x| for asinh and
+    // atanh, x - 1 for acosh.
     const auto add_table = [&](int first, int last, int split_bits, double (*x_of)(double)) {
         for (int e = first; e < last; ++e) {
             for (int k = 0; k < (1 << split_bits); ++k) {
@@ -114,7 +114,7 @@ std::vector<double> arguments_for(member f)
     if (f == member::acosh) add_table(-4, 4, 4, [](double v) { return 1 + v; });
     if (f == member::atanh) {
         add_table(-3, -1, 4, [](double v) { return v; });
-        add_table(-4, -1, 5, [](double v) { return 1 - v; });
+        add_table(-1, 0, 7, [](double v) { return v; });
     }
     // The bottom and top of every range, and their neighbours.
     for (const range& r : ranges_of(f)) {
