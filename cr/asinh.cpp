@@ -65,8 +65,8 @@
 //
 //   2^-3 <= a < 2^4:  y = P(a - c), the polynomial of a's interval (16 to
 //       a binade, c its midpoint) in the table of piecewise.hpp, no root,
-//       quotient or logarithm, within piece_bound (1.6 V |y| with FMA, 2.5
-//       V without).
+//       quotient or logarithm, within piece_bound (1.56 V |y| with FMA,
+//       2.56 V without).
 //
 //   2^4 <= a < 2^32:  y = log(2a) + S(w), w = 1/a^2, S to its first
 //       seven terms: log_first (log_core.hpp) of a with one more power of

@@ -1,6 +1,6 @@
 // The first step's tables of polynomials: y = f(v) for v in a table's
-// range as P(d), d = v - c, the polynomial of v's interval (sixteen or
-// thirty-two to a binade) and c its midpoint, in two parts hi + lo, with
+// range as P(d), d = v - c, the polynomial of v's interval (16 or 128 to
+// a binade) and c its midpoint, in two parts hi + lo, with
 // no root, quotient or logarithm.  The tables (piece_table.hpp) come from
 // the generator, which checks each polynomial's own relative error
 // (piece_bounds::error) and bounds the magnitudes of the terms below
@@ -48,7 +48,7 @@
 //       roundings: below 2^-100
 //
 //   piece_bound below sums them (each term times 1 + 2^-40): for asinh,
-//   acosh and atanh about 1.6, 1.0 and 0.7 V with FMA, 2.6, 1.6 and 1.1 V
+//   acosh and atanh 1.56, 0.96 and 1.06 V with FMA, 2.56, 1.57 and 1.72 V
 //   without (V = 2^-64).  |lo| <= (du + 2^-50) |y| (piece_low), and so hi
 //   lies within (1 - piece_low - eps, 1 + piece_low + eps) |y|, for the
 //   radius (first_step_radius, log_core.hpp).
