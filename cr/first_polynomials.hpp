@@ -44,9 +44,16 @@
 //   generator's split for acosh):
 //
 //     s_hi = sqrt(2w) rounded, and beside it h = 0.25 / w; s_lo = (2w -
-//     s_hi^2) (s_hi h), the remainder exact, s_hi h = 1/(2 s_hi) within
-//     4u (s_hi^2 = 2w (1 + e), |e| <= 2u, and two roundings): s_hi + s_lo
-//     is s within 5u |s_lo| + u^2 s / 2 <= 2^-104 s, |s_lo| <= u s;
+//     s_hi^2) (s_hi h), s_hi h = 1/(2 s_hi) within 4u (s_hi^2 = 2w (1 +
+//     e), |e| <= 2u, and two roundings), the remainder exact with FMA;
+//     without it (2w - s_head^2) - s_tail (s_hi + s_head), s_head the top
+//     26 bits of s_hi and s_tail = s_hi - s_head: s_head^2 and the
+//     difference are exact (26 bits; Sterbenz), s_tail (s_hi + s_head) =
+//     s_hi^2 - s_head^2 but for two roundings (|s_tail| <= 2^-25 s_hi),
+//     each below 2^-77 s^2, and the last difference is exact (Sterbenz, or
+//     s_tail = 0), so that s_lo moves by 2^-77 s at most: s_hi + s_lo is s
+//     within 5u |s_lo| + u^2 s / 2 (+ 2^-77 s without FMA), below 2^-104 s
+//     and 2^-76.9 s, |s_lo| <= u s (1 + 2^-20);
 //     g1 = w c0_head exactly (53 bits at most); g2 = w (c0_tail + w Q)
 //     by two multiply-adds, |g2| <= w (|c0_tail| + w Q_max) = g2_max,
 //     Q_max = 0.0188;
@@ -68,8 +75,9 @@
 //     s_hi g2's multiply-add: u |lo'|, |lo'| <= (g2_max + 3u) s; without
 //       FMA the product's too, u g2_max
 //     the last sum e + lo': u |lo|, |lo| <= (g2_max + 4u) s
-//     s_hi + s_lo against s, and s_lo g, s_lo + p_lo and their sum's
-//       roundings (each at most u |s_lo| or u^2 s): below 2^-100 s
+//     s_hi + s_lo against s: 2^-104 s with FMA, 2^-76.9 s without; s_lo g,
+//       s_lo + p_lo and their sum's roundings (each at most u |s_lo| or
+//       u^2 s): below 2^-100 s
 //   root_bound below sums them: with c0_tail = -0x1.5555555555546p-10,
 //   g2_max <= 2^-12.66 and 1.98 V with FMA, 2.45 V without.  |lo| <=
 //   2^-12.6 |y|.
@@ -114,7 +122,8 @@ constexpr double root_bound()
     constexpr double g2 = 3 * u * q_max * w_top * w_top + u * g2_max + u * g2_max + (A::fused ? 0 : u * w_top * w_top * q_max);
     constexpr double products = u * (g2_max + 3 * u) + (A::fused ? 0 : u * g2_max);
     constexpr double sum = u * (g2_max + 4 * u);
-    return P::error + (g2 + products + sum + 0x1p-100) / (1 - 0x1.56p-8);
+    constexpr double root = A::fused ? 0x1p-100 : 0x1.13p-77 + 0x1p-100;  // 2^-76.9 < 0x1.13p-77
+    return P::error + (g2 + products + sum + root) / (1 - 0x1.56p-8);
 }
 
 // Q(v) = c1 + c2 v + ... + c7 v^6 by Estrin's scheme.
@@ -150,20 +159,27 @@ INVHYP_CR_INLINE log_estimate root_polynomial(double w)
     const double two_w = w + w;  // exact
     const double s = square_root(two_w);
     const double h = 0.25 / w;  // beside the root
-    const double s_lo = A::sqrt_remainder(s, two_w) * (s * h);
     const double poly = polynomial_rest<A, P>(w);
     double g1 = w * P::c0_head;  // exact
     double g2 = w * A::mul_add(w, poly, P::c0_tail);
+    double remainder;
     dd p;
     if constexpr (A::fused) {
+        remainder = A::sqrt_remainder(s, two_w);
         p = A::two_prod(s, g1);
     } else {
+        // s = s_head + s_tail, the head its top 26 bits (as two_prod_short
+        // splits it, which shares the two).
         constexpr std::uint64_t low_27_bits = (std::uint64_t{1} << 27) - 1;
+        const double s_head = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & ~low_27_bits);
+        const double s_tail = s - s_head;  // exact
+        remainder = (two_w - s_head * s_head) - s_tail * (s + s_head);
         const double g1_head = std::bit_cast<double>(std::bit_cast<std::uint64_t>(g1) & ~low_27_bits);
         g2 += g1 - g1_head;  // the difference exact, 27 bits
         g1 = g1_head;
         p = A::two_prod_short(s, g1);
     }
+    const double s_lo = remainder * (s * h);
     const dd top = fast_two_sum(s, p.hi);
     const double g = g1 + g2;
     return {top.hi, top.lo + A::mul_add(s, g2, A::mul_add(s_lo, g, s_lo + p.lo))};
