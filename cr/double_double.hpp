@@ -29,9 +29,24 @@ struct dd {
     double lo;
 };
 
+// v in the low lane of a vector register, the upper lane whatever the
+// register holds: for the instructions below, whose results' upper lanes
+// are not looked at (the intrinsics that set the low lane alone clear the
+// upper one, an instruction more).
+INVHYP_CR_INLINE __m128d low_lane(double v)
+{
+    __m128d r;
+    __asm__("" : "=x"(r) : "0"(v));
+    return r;
+}
+
 // The correctly rounded square root, as the instruction gives it (no errno
 // check, no call).
-INVHYP_CR_INLINE double square_root(double v) { return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(v))); }
+INVHYP_CR_INLINE double square_root(double v)
+{
+    const __m128d x = low_lane(v);
+    return _mm_cvtsd_f64(_mm_sqrt_sd(x, x));
+}
 
 // s + e = a + b exactly, when a = 0 or the exponent of a is at least that of
 // b (in particular when |a| >= |b|).  Fast2Sum (Dekker).
