@@ -35,8 +35,13 @@ struct dd {
 // upper one, an instruction more).
 INVHYP_CR_INLINE __m128d low_lane(double v)
 {
-    __m128d r;
+#if defined(__clang__)
+    __m128d r = _mm_undefined_pd();  // clang inserts v and leaves the rest as it is
+    r[0] = v;
+#else
+    __m128d r;  // GCC clears the upper lane of the form above; an empty asm ties v's register instead
     __asm__("" : "=x"(r) : "0"(v));
+#endif
     return r;
 }
 
