@@ -233,10 +233,10 @@ INVHYP_CR_INLINE fast_result round_if_decided_in(const estimate& y)
 INVHYP_CR_INLINE double minimum(double a, double b) { return _mm_cvtsd_f64(_mm_min_sd(low_lane(a), low_lane(b))); }
 
 // v with its sign flipped where sign (0 or -0) is -0.
-INVHYP_CR_INLINE double flip_sign(double v, double sign) { return _mm_cvtsd_f64(_mm_xor_pd(low_lane(v), low_lane(sign))); }
+INVHYP_CR_INLINE double flip_sign(double v, double sign) { return _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(v), _mm_set_sd(sign))); }
 
 // x's sign bit alone: +0 or -0.
-INVHYP_CR_INLINE double sign_of(double x) { return _mm_cvtsd_f64(_mm_and_pd(low_lane(x), _mm_set1_pd(-0.0))); }
+INVHYP_CR_INLINE double sign_of(double x) { return _mm_cvtsd_f64(_mm_and_pd(_mm_set_sd(x), _mm_set_sd(-0.0))); }
 
 // y negated (exactly) where sign is -0.
 INVHYP_CR_INLINE approximation with_sign(const approximation& y, double sign)
