@@ -65,7 +65,8 @@
 //       multiply-add (asinh.cpp has the details).
 //
 //   x >= 2^32:  y = log(2x) by log_first_huge (log_core.hpp), in plain
-//       double but for the sum of the table's terms, within 0.277 V |y|;
+//       double but for the sum of the table's terms, within 0.277 V |y|
+//       (0.364 V without FMA);
 //       S < 2^-66 is left out, 2^-70.5 |y| more.
 //
 //   The first step's radius elsewhere is hi times first_step_radius(eps,
@@ -143,8 +144,10 @@ constexpr double large_series_bound = 6.07 * u;  // times |S|
 template <class A>
 constexpr double first_large_bound = log_first_large_bound<A>;
 // S < 1/(4 x^2) <= 2^-66 left out, against |y| >= log(2^33) - 2^-66.
-constexpr double first_huge_bound = log_first_huge_bound + 0x1p-66 / 22.87;
-constexpr double first_huge_radius = first_step_radius(first_huge_bound, log_first_huge_low);
+template <class A>
+constexpr double first_huge_bound = log_first_huge_bound<A> + 0x1p-66 / 22.87;
+template <class A>
+constexpr double first_huge_radius = first_step_radius(first_huge_bound<A>, log_first_huge_low);
 template <class A>
 constexpr double first_large_radius =
     radius_constant((first_large_bound<A> + 0x1p-52 * log_first_large_low) /
@@ -153,7 +156,7 @@ constexpr double large_series_radius =
     radius_constant((large_series_bound + 0x1p-52) / ((1.0 - 0x1p-52) * (1.0 - u) * (1.0 - large_series_bound)));
 static_assert(first_root_radius<with_fma> < 0x1p-62 && first_piece_radius<with_fma> < 0x1p-63);
 static_assert(first_piece_radius<without_fma> < 0x1p-62 && first_large_radius<without_fma> <= 0x1p-71);
-static_assert(first_huge_radius < 0x1.7p-65);
+static_assert(first_huge_radius<with_fma> < 0x1.7p-65 && first_huge_radius<without_fma> < 0x1.9p-65);
 
 // Everything but 1 < x < inf.
 [[gnu::noinline, gnu::cold]] double acosh_special(double x)
@@ -271,7 +274,7 @@ template <class A>
 INVHYP_CR_INLINE estimate acosh_huge_first(double x)
 {
     const log_estimate y = log_first_huge<A>(x);
-    return {y.hi, y.lo, y.hi * first_huge_radius};
+    return {y.hi, y.lo, y.hi * first_huge_radius<A>};
 }
 
 // The second step, for every x (the special cases again).
@@ -386,7 +389,7 @@ INVHYP_CR_INLINE step_approximation acosh_step(double x, int step)
         }
         if (bits >= first_huge_bits) {
             const estimate y = acosh_huge_first<A>(x);
-            return {y.hi, y.lo, 0.0, first_huge_bound, "log(2x)"};
+            return {y.hi, y.lo, 0.0, first_huge_bound<A>, "log(2x)"};
         }
         // log_first's bound and S's, this one relative to |S| (|y| > hi
         // (1 - 0x1.52p-12), 0x1.52p-12 > 2^-11.6).

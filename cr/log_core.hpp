@@ -65,22 +65,26 @@
 //
 //   log(2x) for x >= 2^32 (E >= 33, y >= log(2^33) = 22.87), in plain
 //   double but for the exact sum of the table's terms: the same reduction,
-//   t = m r - 1 rounded once (a multiply-add with FMA; without it, th +
-//   p_lo of the exact product), hi = big = E ln2_hi + l_hi (exact), and
+//   with FMA t = m r - 1 rounded once (a multiply-add), without it t = th
+//   (exact) and tl = p_lo added to the sums below (th is there at once,
+//   tl only after the exact product's last steps), hi = big = E ln2_hi +
+//   l_hi (exact), and
 //
-//     lo = t + ((E ln2_lo + l_lo) + t^2 (-1/2 + t Q6(t))),
+//     lo = t + (((E ln2_lo + l_lo) + tl) + t^2 (-1/2 + t Q6(t))),
 //
 //   Q6 = 1/3 - x/4 + x^2/5 - x^3/6 (coefficients rounded to nearest) as
 //   (c3 + c4 t) + t^2 (c5 + c6 t).  Absolute errors, m r - 1 in [-tau,
-//   tau] as checked by the generator: t's rounding at most 2^-63, which
-//   moves log1p by 2^-63 (1 + 2^-8); the truncation |t|^7 / 7 / (1 -
-//   tau) <= 2^-65.8; the last sum's rounding u |lo|, |lo| <= 2^-8.99:
-//   2^-61.99; t^2, -1/2 + t Q6, the inner sum and Q6 (within 0.7u of 1/3
-//   and 2^-55 for c3 itself) each u times a term below 2^-18.99: 3
-//   2^-72; E ln2_lo + l_lo's rounding and the table's and ln2's
-//   representation, (E + 1) 2^-97, below 2^-85.  In all 3.155 2^-63,
-//   against y: log_first_huge_bound = 0.277 2^-64 |y|, |lo| <= 2^-13.5
-//   |y| and hi within (1 - 2^-13.4, 1 + 2^-13.4) |y|.
+//   tau] as checked by the generator (and |th| <= tau + 2^-53): with FMA
+//   t's rounding at most 2^-63, which moves log1p by 2^-63 (1 + 2^-8);
+//   without it log1p(th + tl) - log1p(th) - tl = -tl th / (1 + th) + ...,
+//   at most 2^-62 (1 + 2^-8); the truncation |t|^7 / 7 / (1 - tau) <=
+//   2^-65.8; the last sum's rounding u |lo|, |lo| <= 2^-8.99: 2^-61.99;
+//   t^2, -1/2 + t Q6, the inner sums and Q6 (within 0.7u of 1/3 and 2^-55
+//   for c3 itself) each u times a term below 2^-18.99: 3 2^-72; E ln2_lo +
+//   l_lo's rounding and the table's and ln2's representation, (E + 1)
+//   2^-97, below 2^-85.  In all 3.155 2^-63 with FMA and 4.159 2^-63
+//   without, against y: log_first_huge_bound = 0.277 and 0.364 2^-64 |y|,
+//   |lo| <= 2^-13.5 |y| and hi within (1 - 2^-13.4, 1 + 2^-13.4) |y|.
 //
 // Method of log_core
 //
@@ -336,7 +340,8 @@ INVHYP_CR_INLINE log_estimate log_first(double zh, double zl, int k, double extr
 }
 
 // log_first_huge's bound and |lo| against |y| (see its Method).
-inline constexpr double log_first_huge_bound = 3.155 * 0x1p-63 / 22.87;
+template <class A>
+inline constexpr double log_first_huge_bound = (A::fused ? 3.155 : 4.159) * 0x1p-63 / 22.87;
 inline constexpr double log_first_huge_low = 0x1.7p-14;  // 2^-13.4 < 0x1.7p-14
 
 template <class A>
@@ -344,18 +349,20 @@ INVHYP_CR_INLINE log_estimate log_first_huge(double x)
 {
     const log_place place = log_locate(x);
     const log_entry& c = *place.c;
-    double t;  // m r - 1 rounded once
+    const double e_total = exponent_of(place, 1);
+    double t;  // m r - 1 rounded once with FMA; th without it, tl added last
+    double tl = 0.0;
     if constexpr (A::fused) {
         t = A::mul_add(place.m, c.r, -1.0);
     } else {
         const dd p = A::two_prod_short(place.m, c.r);
-        t = (p.hi - 1.0) + p.lo;  // the first difference exact
+        t = p.hi - 1.0;  // exact
+        tl = p.lo;
     }
-    const double e_total = exponent_of(place, 1);
     const double t2 = t * t;
     const double q = A::mul_add(t2, A::mul_add(t, log1p_c6, log1p_c5), A::mul_add(t, log1p_c4, log1p_c3));
     const double big = A::mul_add(e_total, ln2_hi, c.l_hi);  // exact
-    const double sums = A::mul_add(e_total, ln2_lo, c.l_lo);
+    const double sums = A::mul_add(e_total, ln2_lo, c.l_lo) + tl;
     return {big, t + A::mul_add(t2, A::mul_add(t, q, -0.5), sums)};
 }
 
