@@ -60,8 +60,8 @@
 //
 //   2^-9 <= a < 2^-3:  y = a + a^3 (c0 + v Q(v)), v = a^2, the odd
 //       polynomial of first_polynomials.hpp (its coefficients generated and
-//       its own error checked by the generator), in two parts, within
-//       0.393 V |y| (odd_bound).
+//       its own error checked by the generator; Q of degree 5), in two
+//       parts, within 0.409 V |y| (odd_bound).
 //
 //   2^-3 <= a < 2^4:  y = P(a - c), the polynomial of a's interval (16 to
 //       a binade, c its midpoint) in the table of piecewise.hpp, no root,

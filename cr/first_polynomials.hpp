@@ -7,8 +7,8 @@
 //
 // Method of odd_polynomial
 //
-//   f(a) ~ a + a^3 (c0 + v Q(v)), v = a^2, Q(v) = c1 + c2 v + ... + c7
-//   v^6.  With u = 2^-53:
+//   f(a) ~ a + a^3 (c0 + v Q(v)), v = a^2, Q(v) = c1 + c2 v + ... + c6
+//   v^5 for asinh, to c7 v^6 for atanh.  With u = 2^-53:
 //
 //     v = v_hi + v_lo = a^2 exactly (two_sqr); a v_hi = p_hi + p_lo
 //     exactly (two_prod), so a^3 = p_hi + p_rest, p_rest = p_lo + a v_lo
@@ -33,7 +33,7 @@
 //     the last sum rounded: u |lo|, |lo| <= (u + T_max + 2^-28) a
 //     small's own roundings, p_rest's error, the dropped term: below
 //       2^-78 a                                        0.001
-//   odd_bound below sums them: 0.393 V for asinh and 1.268 V for atanh.
+//   odd_bound below sums them: 0.409 V for asinh and 1.268 V for atanh.
 //   |lo| <= 2^-14 |y|, for the radius.
 //
 // Method of root_polynomial
@@ -126,17 +126,20 @@ constexpr double root_bound()
     return P::error + (g2 + products + sum + root) / (1 - 0x1.56p-8);
 }
 
-// Q(v) = c1 + c2 v + ... + c7 v^6 by Estrin's scheme.
+// Q(v) = c1 + c2 v + ... + c7 v^6 (or to c6 v^5) by Estrin's scheme.
 template <class A, class P>
 INVHYP_CR_INLINE double polynomial_rest(double v)
 {
-    static_assert(P::degree == 7);
+    static_assert(P::degree == 6 || P::degree == 7);
     const double v2 = v * v;
     const double v4 = v2 * v2;
     const double q01 = A::mul_add(v, P::c2, P::c1);
     const double q23 = A::mul_add(v, P::c4, P::c3);
     const double q45 = A::mul_add(v, P::c6, P::c5);
-    return A::mul_add(v4, A::mul_add(v2, P::c7, q45), A::mul_add(v2, q23, q01));
+    if constexpr (P::degree == 6)
+        return A::mul_add(v4, q45, A::mul_add(v2, q23, q01));
+    else
+        return A::mul_add(v4, A::mul_add(v2, P::c7, q45), A::mul_add(v2, q23, q01));
 }
 
 template <class A, class P>

@@ -12,24 +12,23 @@
 // generator has checked, from these rounded coefficients at 512 bits,
 // that the relative error of b (1 + t P(t)) stays below 0.9 of the bound
 // given with them on 2^14 points of each range and at each local
-// maximum refined (largest: 2^-74.81 for asinh, 2^-68.33 for atanh, 2^-66.95 for acosh).
+// maximum refined (largest: 2^-69.31 for asinh, 2^-68.33 for atanh, 2^-66.95 for acosh).
 #pragma once
 
 namespace invhyp::cr::detail {
 
 struct asinh_polynomial {
-    static constexpr int degree = 7;
+    static constexpr int degree = 6;
     static constexpr double c0_head = -0x1.5555558p-3;
-    static constexpr double c0_tail = 0x1.5555555576d38p-30;
-    static constexpr double c1 = 0x1.333333333332fp-4;
-    static constexpr double c2 = -0x1.6db6db6db56a5p-5;
-    static constexpr double c3 = 0x1.f1c71c6ded575p-6;
-    static constexpr double c4 = -0x1.6e8ba00efb382p-6;
-    static constexpr double c5 = 0x1.1c4d897ea76e3p-6;
-    static constexpr double c6 = -0x1.c8faf87907a0cp-7;
-    static constexpr double c7 = 0x1.64f36341e8a9ap-7;
+    static constexpr double c0_tail = 0x1.5555557519aa2p-30;
+    static constexpr double c1 = 0x1.3333333333012p-4;
+    static constexpr double c2 = -0x1.6db6db6cdff63p-5;
+    static constexpr double c3 = 0x1.f1c71abb2e484p-6;
+    static constexpr double c4 = -0x1.6e8ab2f45480dp-6;
+    static constexpr double c5 = 0x1.1c0669dd51183p-6;
+    static constexpr double c6 = -0x1.b2dae5fd6384dp-7;
     // |b (1 + t P(t)) - y| <= error |y|
-    static constexpr double error = 0x1p-70;
+    static constexpr double error = 0x1p-69;
 };
 
 struct atanh_polynomial {

@@ -235,11 +235,12 @@ int print_accurate_table()
 //                  y = f(a): f(a) ~ a + a^3 P(a^2), an odd polynomial;
 //   acosh:         t = x - 1 in [2^-52, 2^-4], b = sqrt(2t), y = acosh(x),
 //
-// P of degree 7 (8 coefficients), its first coefficient split into a
-// head and a tail, the others rounded to nearest: a head of 26 bits for
-// asinh and atanh, of 5 bits for acosh (so that t c0_head is exact for t
-// of 48 bits, as x - 1 is below 1 + 2^-4), and then c1 ... c7 fitted again
-// to the c0 stored.
+// P of degree 6 for asinh (7 coefficients; its error is 2^-69.3 against
+// 2^-74.8 with degree 7, still below a bound of 2^-69), 7 for atanh and
+// acosh, its first coefficient split into a head and a tail, the others
+// rounded to nearest: a head of 26 bits for asinh and atanh, of 5 bits for
+// acosh (so that t c0_head is exact for t of 48 bits, as x - 1 is below 1
+// + 2^-4), and then c1 ... c7 fitted again to the c0 stored.
 //
 // The fit: weighted least squares at 96 Chebyshev points of t in [0, t_top]
 // of the target g(t) = (y / b - 1) / t, each weighted by t b / y, so that
@@ -266,7 +267,7 @@ struct series_form {
 };
 
 const series_form series_forms[] = {
-    {series_function::asinh, "asinh", 7, 26, -18, -6, 0x1p-70},
+    {series_function::asinh, "asinh", 6, 26, -18, -6, 0x1p-69},
     {series_function::atanh, "atanh", 7, 26, -18, -6, 0x1p-66},
     {series_function::acosh, "acosh", 7, 5, -52, -4, 0x1p-66},
 };
