@@ -49,7 +49,7 @@
 //   1 + 2^-4 <= x < 2^4:  y = P(w - c), the polynomial of w's interval (16
 //       to a binade, c its midpoint) in the table of piecewise.hpp, w = x
 //       - 1 (exact), no root, quotient or logarithm, within piece_bound
-//       (0.96 V |y| with FMA, 1.57 V without).
+//       (0.96 V |y| with FMA, 1.58 V without).
 //
 //   2^4 <= x < 2^32:  y = log(2x) - S(w), w = 1/x^2, S to its first seven
 //       terms: log_first (log_core.hpp) of x with one more power of two,

@@ -66,7 +66,7 @@
 //   2^-3 <= a < 2^4:  y = P(a - c), the polynomial of a's interval (16 to
 //       a binade, c its midpoint) in the table of piecewise.hpp, no root,
 //       quotient or logarithm, within piece_bound (1.56 V |y| with FMA,
-//       2.56 V without).
+//       2.58 V without).
 //
 //   2^4 <= a < 2^32:  y = log(2a) + S(w), w = 1/a^2, S to its first
 //       seven terms: log_first (log_core.hpp) of a with one more power of
@@ -87,8 +87,9 @@
 //       test's rounding of lo, hi within (1 - 2^-11.7, 1 + 2^-11.7) |y|:
 //       2^-11.7 < 0x1.3cp-12, |lo| <= 2^-18.99 + |S|, |S| <= 2^-10 <=
 //       2^-11.79 |y|) plus S times the constant for 6.07u (and the test's
-//       2^-52 |S|), in one multiply-add: it shrinks with S, to 0.003 V |y|
-//       from a = 2^8 on.
+//       2^-52 |S|), in one multiply-add: 2^-71 hi (0.008 V, the least
+//       multiple of 2^-72 above what is needed) plus 8.07u |S|, which
+//       shrinks with S (|S| <= 2^-18 from a = 2^8 on).
 //
 //   a >= 2^32:  y = log(2a) by log_first_huge (log_core.hpp), in plain
 //       double but for the sum of the table's terms, within 0.277 V |y|

@@ -55,7 +55,7 @@
 //       its midpoint) in the table of piecewise.hpp, 16 intervals a binade
 //       below 1/2 and 128 from 1/2 on (each at most 1/32 of its distance to
 //       the pole), chosen without a branch; no quotient or logarithm;
-//       within piece_bound (1.06 V |y| with FMA, 1.72 V without); its radius
+//       within piece_bound (1.06 V |y| with FMA, 1.74 V without); its radius
 //       is hi times first_step_radius(eps, piece_low).
 //
 //   15/16 < a < 1:  the second step's path alone, log_core_from_2 on q

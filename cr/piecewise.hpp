@@ -40,15 +40,15 @@
 //     U's rounding, times |d| (without FMA, d R's too)   u du
 //     R's rounding, times d^2 (without FMA, d R3's too)  u d2r
 //     R3's: nine roundings with FMA (the four pairs, d2, d4 and the three
-//       sums), thirteen without (the four products more), each at most u
+//       sums), sixteen without (the seven products more), each at most u
 //       times a sum of the terms' magnitudes bounded by R3abs (d4's,
-//       through d2's, twice that), times |d|^3: 10 u d3r3 with FMA, 14 u
+//       through d2's, twice that), times |d|^3: 10 u d3r3 with FMA, 17 u
 //       d3r3 without
 //     s: |e| <= u |hi|, |p_lo| <= u |p_hi|, |a0_lo| <= u |a0_hi|, two
 //       roundings: below 2^-100
 //
 //   piece_bound below sums them (each term times 1 + 2^-40): for asinh,
-//   acosh and atanh 1.56, 0.96 and 1.06 V with FMA, 2.56, 1.57 and 1.72 V
+//   acosh and atanh 1.56, 0.96 and 1.06 V with FMA, 2.58, 1.58 and 1.74 V
 //   without (V = 2^-64).  |lo| <= (du + 2^-50) |y| (piece_low), and so hi
 //   lies within (1 - piece_low - eps, 1 + piece_low + eps) |y|, for the
 //   radius (first_step_radius, log_core.hpp).
@@ -70,7 +70,7 @@ template <class A>
 constexpr double piece_bound(const piece_bounds& b)
 {
     constexpr double u = 0x1p-53;
-    const double rounding = A::fused ? u * (2 * b.du + b.d2r + 10 * b.d3r3) : u * (3 * b.du + 2 * b.d2r + 14 * b.d3r3);
+    const double rounding = A::fused ? u * (2 * b.du + b.d2r + 10 * b.d3r3) : u * (3 * b.du + 2 * b.d2r + 17 * b.d3r3);
     return b.error + rounding * (1 + 0x1p-40) + 0x1p-100;
 }
 
