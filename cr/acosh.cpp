@@ -72,8 +72,9 @@
 //   The first step's radius elsewhere is hi times first_step_radius(eps,
 //   low) (log_core.hpp), the least constant that covers its bound eps,
 //   the test's one inner rounding (|lo| <= low |y|) and the radius's own.
-//   Where its test fails (in about one call in 600, to nearest), the
-//   second step decides, and where that fails too, the accurate path.
+//   Where its test fails (measured: one call in 540 near 1, in 900 on the
+//   table, in 2 200 to 2 400 from 2^4 on, to nearest), the second step
+//   decides, and where that fails too, the accurate path.
 //
 //   Rounding test (rounding.hpp): decided when hi + mid + low -/+ radius
 //   round alike in the caller's mode.  The radius is a constant times the

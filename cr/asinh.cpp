@@ -99,9 +99,10 @@
 //   The first step's radius elsewhere is hi times first_step_radius(eps,
 //   low) (log_core.hpp), the least constant that covers its bound eps,
 //   the test's one inner rounding (|lo| <= low |y|) and the radius's own.
-//   Where its test fails (in about one call in 700, to nearest, below
-//   2^4), the second step decides, and where that fails too, the accurate
-//   path.  The series below 2^-9 is a one-step path.
+//   Where its test fails (measured: one call in 2 200 below 2^-3, in 580
+//   on the table, in 2 300 to 2 500 from 2^4 on, to nearest), the second
+//   step decides, and where that fails too, the accurate path.  The series
+//   below 2^-9 is a one-step path.
 //
 //   Rounding test (rounding.hpp): the result is decided when hi + mid +
 //   low -/+ radius round to the same double in the caller's mode.  The

@@ -64,9 +64,10 @@
 //
 //   first_step_radius (log_core.hpp) gives the least constant that covers
 //   the step's bound eps, the test's one inner rounding and the radius's
-//   own.  Where the first step's test fails (in about one call in 500, to
-//   nearest), the second step decides, and where that fails too, the
-//   accurate path.  The series below 2^-9 is a one-step path.
+//   own.  Where the first step's test fails (measured: one call in 940 for
+//   the odd polynomial, in 850 on the table, to nearest), the second step
+//   decides, and where that fails too, the accurate path.  The series
+//   below 2^-9 is a one-step path.
 //
 //   Rounding test (rounding.hpp): decided when hi + mid + low -/+ radius
 //   round alike in the caller's mode.  The radius is a constant times a
