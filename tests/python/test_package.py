@@ -1,0 +1,24 @@
+"""The package as a user imports it: the one under test, and what it holds."""
+
+import os
+
+import numpy as np
+
+import invhyp
+
+
+def test_the_package_imported_is_the_one_under_test():
+    # CTest names the build tree's or the installed package's directory;
+    # another invhyp earlier on the path would make every other test
+    # check the wrong one.
+    expected = os.environ.get("INVHYP_PYTHON_PACKAGE_DIR")
+    assert expected, "INVHYP_PYTHON_PACKAGE_DIR is not set: run these tests through CTest"
+    assert os.path.dirname(os.path.realpath(invhyp.__file__)) == os.path.realpath(expected)
+
+
+def test_every_function_is_a_ufunc_with_a_loop_per_format():
+    assert sorted(invhyp.__all__) == ["acosh", "asinh", "atanh"]
+    for name in invhyp.__all__:
+        ufunc = getattr(invhyp, name)
+        assert isinstance(ufunc, np.ufunc) and ufunc.__name__ == name
+        assert ufunc.types == ["d->d", "g->g"]
