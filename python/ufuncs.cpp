@@ -84,16 +84,6 @@ void unary_loop(char** args, const npy_intp* dimensions, const npy_intp* steps, 
         *reinterpret_cast<T*>(out) = f(*reinterpret_cast<const T*>(in));
 }
 
-const char* description(cr::function f)
-{
-    switch (f) {
-    case cr::function::asinh: return "the inverse hyperbolic sine";
-    case cr::function::acosh: return "the inverse hyperbolic cosine";
-    case cr::function::atanh: return "the inverse hyperbolic tangent";
-    }
-    return "?";
-}
-
 const char* domain_text(cr::domain d)
 {
     switch (d) {
@@ -146,8 +136,9 @@ std::deque<ufunc_spec>& ufunc_specs()
             const std::string name = cr::name(m.function);
             ufunc_spec& u = find_or_add(specs, name);
             add_loop(u, &m.entry);
-            u.doc = name + "(x): " + description(m.function) + " of x, correctly rounded to the type of x in the "
-                    "current rounding mode; " + domain_text(m.domain) + ".";
+            if (u.doc.empty())
+                u.doc = name + "(x): " + name + " of x, correctly rounded to the type of x in the current rounding "
+                        "mode; " + domain_text(m.domain) + ".";
         });
         for (ufunc_spec& u : specs) u.doc += " Types: " + u.formats + ".";
         return specs;
@@ -159,9 +150,9 @@ PyModuleDef module_def = {
     PyModuleDef_HEAD_INIT,
     "invhyp",
     "The correctly rounded inverse hyperbolic functions of the invhyp library as numpy ufuncs.\n\n"
-    "asinh, acosh and atanh take float32, float64 and longdouble arrays (the formats the library has) and "
-    "return the exact value rounded once to the argument's type; floating-point exceptions (invalid value, "
-    "divide by zero, underflow) follow numpy's errstate.",
+    "One ufunc per function (__all__), with a loop per format the library has (each ufunc's types): "
+    "the result is the exact value rounded once to the argument's type.  Floating-point exceptions "
+    "(invalid value, divide by zero, underflow) follow numpy's errstate.",
     -1,
     nullptr,
     nullptr,
