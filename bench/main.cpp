@@ -5,7 +5,10 @@
 #include "bench/arguments.hpp"
 #include "bench/cr_benchmarks.hpp"
 #include "bench/crl_benchmarks.hpp"
+#include "bench/rounding_benchmarks.hpp"
 #include "invhyp/function_table.hpp"
+
+#include "tools/version.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -143,6 +146,7 @@ bool colour_wanted(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (invhyp::printed_version(argc, argv, "invhyp_bench")) return 0;
     // Defaults of this program: five repetitions of 0.1 s each, medians.
     std::vector<char*> args(argv, argv + argc);
     const auto given = [&](const char* option) {
@@ -165,6 +169,7 @@ int main(int argc, char** argv)
     reporter.print_summary();
     print_cr_summary([&](const std::string& name) { return reporter.ns(name); });
     print_crl_summary([&](const std::string& name) { return reporter.ns(name); });
+    print_rounding_summary([&](const std::string& name) { return reporter.ns(name); });
     benchmark::Shutdown();
     return 0;
 }

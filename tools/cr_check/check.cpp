@@ -33,6 +33,7 @@
 #include "tools/cr_check/reference_extended.hpp"
 
 #include <CLI/CLI.hpp>
+#include <mpfr.h>
 
 #include <atomic>
 #include <cctype>
@@ -263,6 +264,7 @@ totals run(const cr::member<T>& m, const options& o)
                              before + n, o.count, seconds);
             }
         }
+        mpfr_free_cache();  // this thread's constants (log 2, ...), which MPFR keeps per thread
         const std::lock_guard<std::mutex> guard(lock);
         all.arguments += mine.arguments;
         all.calls += mine.calls;
