@@ -16,6 +16,10 @@ def test_the_package_imported_is_the_one_under_test():
     assert os.path.dirname(os.path.realpath(invhyp.__file__)) == os.path.realpath(expected)
 
 
+def test_the_version_is_the_projects():
+    assert invhyp.__version__ == os.environ["INVHYP_VERSION"]
+
+
 def test_every_function_is_a_ufunc_with_a_loop_per_format():
     assert sorted(invhyp.__all__) == ["acosh", "asinh", "atanh"]
     for name in invhyp.__all__:
