@@ -1,6 +1,8 @@
 """The ufuncs' values and exceptions against MPFR's correct rounding, bit
 for bit, in each format the package has and each rounding form."""
 
+import ctypes
+import ctypes.util
 import random
 
 import numpy as np
@@ -100,3 +102,28 @@ def test_longdouble_scalar_keeps_its_80_bits(mpfr_reference):
     assert EXTENDED.encodings(np.array([y])) == [expected[TO_NEAREST].encoding]
     # Not merely the double nearest to it.
     assert y != np.longdouble(float(y))
+
+
+# The C library's fesetround and fegetround, and x86-64's values of the
+# modes (<fenv.h>), in the order of reference's modes; for the test of the
+# caller's mode only: a Python program has no other way to set it.
+LIBM = ctypes.CDLL(ctypes.util.find_library("m"))
+FE_MODES = (0x000, 0x800, 0x400, 0xC00)  # FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO
+
+
+@pytest.mark.parametrize("fmt", FORMATS, ids=repr)
+@pytest.mark.parametrize("function", FUNCTIONS)
+def test_plain_ufuncs_round_in_the_callers_mode(function, fmt, mpfr_reference):
+    args = random_arguments(function, fmt, random.Random(f"caller's mode {function} {fmt}"))
+    expected = mpfr_reference(function, fmt, args)
+    x = fmt.array(args)
+    ufunc = getattr(invhyp, function)
+    for mode, fe_mode in enumerate(FE_MODES):
+        assert LIBM.fesetround(fe_mode) == 0 and LIBM.fegetround() == fe_mode
+        try:
+            with np.errstate(all="ignore"):
+                y = ufunc(x)
+        finally:
+            LIBM.fesetround(FE_MODES[TO_NEAREST])
+        wrong = mismatches(fmt, args, y, expected, mode)
+        assert not wrong, f"{function} in mode {mode}: {len(wrong)} differ from MPFR: " + "; ".join(wrong[:10])
