@@ -2,20 +2,24 @@
 //
 // Method
 //
-//   One ufunc per function of the family (asinh, acosh, atanh), each with
-//   one inner loop per format the family has a member of, in order of
-//   width (float32, float64, longdouble), so that numpy's type resolution
-//   takes the narrowest loop an argument converts to safely and the
-//   result keeps the argument's type: a longdouble argument gets the
-//   80-bit result of the extended member, not a double.  Everything comes
-//   from the registry (cr/registry.hpp): a member is a loop of the ufunc
-//   of its function, and a new member or function needs no change here.
+//   One ufunc per function of the family (asinh, acosh, atanh), rounding
+//   in the caller's mode, and four more per function rounding in a fixed
+//   mode, named as in C: asinh_rn, asinh_ru, asinh_rd, asinh_rz (to
+//   nearest, upward, downward, toward zero).  Each has one inner loop per
+//   format the family has a member of, in order of width (float32,
+//   float64, longdouble), so that numpy's type resolution takes the
+//   narrowest loop an argument converts to safely and the result keeps
+//   the argument's type: a longdouble argument gets the 80-bit result of
+//   the extended member, not a double.  Everything comes from the
+//   registry (cr/registry.hpp): a member is a loop of each of its
+//   function's five ufuncs, and a new member needs no change here.
 //
-//   An inner loop calls the member's public entry point (invhyp_cr_<name>)
-//   once per element, through the pointer the registry holds; numpy hands
-//   it aligned elements of the loop's type with any strides.  The loops
-//   need no Python object and numpy runs them without the interpreter
-//   lock; the functions keep no state.
+//   An inner loop calls one of the member's public entry points
+//   (invhyp_cr_<name>, invhyp_cr_<name>_rd, ...) once per element, through
+//   the pointer the registry holds; numpy hands it aligned elements of the
+//   loop's type with any strides.  The loops need no Python object and
+//   numpy runs them without the interpreter lock; the functions keep no
+//   state.
 //
 // Floating-point exceptions
 //
@@ -27,8 +31,9 @@
 //   FloatingPointError under errstate(divide='raise'), nothing under
 //   'ignore'.  errno, which the functions also set, is not read.
 //
-//   The functions round in the caller's rounding mode, which a Python
-//   program leaves at to nearest.
+//   The plain functions round in the caller's rounding mode, which a
+//   Python program leaves at to nearest; the fixed-mode ones in their own
+//   whatever the caller's, which they leave as found.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 #include <numpy/ndarraytypes.h>
@@ -38,6 +43,8 @@
 
 #include <invhyp/version.h>
 
+#include <array>
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <vector>
@@ -126,6 +133,11 @@ ufunc_spec& find_or_add(std::deque<ufunc_spec>& all, const std::string& name)
     return all.emplace_back(ufunc_spec{name, {}, {}, {}, {}, {}});
 }
 
+// The fixed-mode forms, in the order of a member's entries_in: their
+// suffixes in C and in Python, and their modes.
+constexpr std::array<const char*, 4> fixed_mode_suffixes = {"_rn", "_ru", "_rd", "_rz"};
+constexpr std::array<const char*, 4> fixed_mode_texts = {"to nearest", "upward", "downward", "toward zero"};
+
 // The ufuncs of every member of the registry, built once; numpy reads
 // them for the life of the process.
 std::deque<ufunc_spec>& ufunc_specs()
@@ -134,11 +146,19 @@ std::deque<ufunc_spec>& ufunc_specs()
         std::deque<ufunc_spec> specs;
         cr::for_each_member([&](const auto& m) {
             const std::string name = cr::name(m.function);
-            ufunc_spec& u = find_or_add(specs, name);
-            add_loop(u, &m.entry);
-            if (u.doc.empty())
-                u.doc = name + "(x): " + name + " of x, correctly rounded to the type of x in the current rounding "
-                        "mode; " + domain_text(m.domain) + ".";
+            const std::string domain = domain_text(m.domain);
+            ufunc_spec& plain = find_or_add(specs, name);
+            add_loop(plain, &m.entry);
+            if (plain.doc.empty())
+                plain.doc = name + "(x): " + name + " of x, correctly rounded to the type of x in the current "
+                            "rounding mode; " + domain + ".";
+            for (std::size_t k = 0; k < m.entries_in.size(); ++k) {
+                ufunc_spec& fixed = find_or_add(specs, name + fixed_mode_suffixes[k]);
+                add_loop(fixed, &m.entries_in[k]);
+                if (fixed.doc.empty())
+                    fixed.doc = fixed.name + "(x): " + name + " of x, correctly rounded " + fixed_mode_texts[k] +
+                                " to the type of x, whatever the current rounding mode; " + domain + ".";
+            }
         });
         for (ufunc_spec& u : specs) u.doc += " Types: " + u.formats + ".";
         return specs;

@@ -22,6 +22,8 @@ CASES = [
     ("atanh", 2.0, "invalid", "invalid value encountered in atanh"),
     ("acosh", 0.5, "invalid", "invalid value encountered in acosh"),
     ("acosh", -np.inf, "invalid", "invalid value encountered in acosh"),
+    ("atanh_rd", 1.0, "divide", "divide by zero encountered in atanh_rd"),
+    ("acosh_ru", 0.5, "invalid", "invalid value encountered in acosh_ru"),
 ]
 
 
@@ -34,7 +36,7 @@ def case_id(case):
 def test_exception_warns_by_default_raises_or_is_ignored_as_errstate_says(case, dtype):
     function, value, kind, message = case
     ufunc = getattr(invhyp, function)
-    x = np.array([0.5 if function == "atanh" else 2.0, value], dtype=dtype)  # a quiet element first
+    x = np.array([0.5 if function.startswith("atanh") else 2.0, value], dtype=dtype)  # a quiet element first
     with np.errstate(**DEFAULT_ERRSTATE):
         with pytest.warns(RuntimeWarning, match=message):
             y = ufunc(x)

@@ -20,8 +20,9 @@ def test_the_version_is_the_projects():
     assert invhyp.__version__ == os.environ["INVHYP_VERSION"]
 
 
-def test_every_function_is_a_ufunc_with_a_loop_per_format():
-    assert sorted(invhyp.__all__) == ["acosh", "asinh", "atanh"]
+def test_every_function_and_rounding_form_is_a_ufunc_with_a_loop_per_format():
+    forms = ("", "_rn", "_ru", "_rd", "_rz")
+    assert sorted(invhyp.__all__) == sorted(f + form for f in ("asinh", "acosh", "atanh") for form in forms)
     for name in invhyp.__all__:
         ufunc = getattr(invhyp, name)
         assert isinstance(ufunc, np.ufunc) and ufunc.__name__ == name

@@ -9,14 +9,22 @@ import numpy as np
 import pytest
 
 import invhyp
-from reference import TO_NEAREST
+from reference import DOWNWARD, TO_NEAREST, TOWARD_ZERO, UPWARD
 from formats import EXTENDED, FLOAT64, random_arguments, special_arguments
 
 FUNCTIONS = ("asinh", "acosh", "atanh")
 FORMATS = (FLOAT64, EXTENDED)
-# Each ufunc and the mode it rounds in: the plain ones in the caller's,
-# which a Python program leaves at to nearest.
-FORMS = (("", TO_NEAREST),)
+# Each ufunc's suffix and the mode it rounds in: the plain ones in the
+# caller's, which a Python program leaves at to nearest.  The plain ones
+# last: a fixed-mode form that left its mode behind (and the next ones
+# leaving that as found) would make them fail.
+FORMS = (("_rn", TO_NEAREST), ("_ru", UPWARD), ("_rd", DOWNWARD), ("_rz", TOWARD_ZERO), ("", TO_NEAREST))
+
+# The C library's fesetround and fegetround, and x86-64's values of the
+# modes (<fenv.h>), in the order of reference's modes; for the test of the
+# caller's mode only: a Python program has no other way to set it.
+LIBM = ctypes.CDLL(ctypes.util.find_library("m"))
+FE_MODES = (0x000, 0x800, 0x400, 0xC00)  # FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO
 
 # numpy's errcall flags (numpy.seterrcall).
 NUMPY_FLAGS = {1: "divide", 2: "overflow", 4: "underflow", 8: "invalid"}
@@ -104,26 +112,24 @@ def test_longdouble_scalar_keeps_its_80_bits(mpfr_reference):
     assert y != np.longdouble(float(y))
 
 
-# The C library's fesetround and fegetround, and x86-64's values of the
-# modes (<fenv.h>), in the order of reference's modes; for the test of the
-# caller's mode only: a Python program has no other way to set it.
-LIBM = ctypes.CDLL(ctypes.util.find_library("m"))
-FE_MODES = (0x000, 0x800, 0x400, 0xC00)  # FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO
-
-
 @pytest.mark.parametrize("fmt", FORMATS, ids=repr)
 @pytest.mark.parametrize("function", FUNCTIONS)
-def test_plain_ufuncs_round_in_the_callers_mode(function, fmt, mpfr_reference):
+def test_plain_ufuncs_round_in_the_callers_mode_fixed_ones_in_theirs(function, fmt, mpfr_reference):
     args = random_arguments(function, fmt, random.Random(f"caller's mode {function} {fmt}"))
     expected = mpfr_reference(function, fmt, args)
     x = fmt.array(args)
-    ufunc = getattr(invhyp, function)
-    for mode, fe_mode in enumerate(FE_MODES):
-        assert LIBM.fesetround(fe_mode) == 0 and LIBM.fegetround() == fe_mode
-        try:
-            with np.errstate(all="ignore"):
-                y = ufunc(x)
-        finally:
-            LIBM.fesetround(FE_MODES[TO_NEAREST])
-        wrong = mismatches(fmt, args, y, expected, mode)
-        assert not wrong, f"{function} in mode {mode}: {len(wrong)} differ from MPFR: " + "; ".join(wrong[:10])
+    for caller, fe_mode in enumerate(FE_MODES):
+        for suffix, mode in FORMS:
+            ufunc = getattr(invhyp, function + suffix)
+            assert LIBM.fesetround(fe_mode) == 0 and LIBM.fegetround() == fe_mode
+            try:
+                with np.errstate(all="ignore"):
+                    y = ufunc(x)
+                left = LIBM.fegetround()
+            finally:
+                LIBM.fesetround(FE_MODES[TO_NEAREST])
+            assert left == fe_mode, f"{ufunc.__name__} left the mode {left:#x}, found {fe_mode:#x}"
+            wrong = mismatches(fmt, args, y, expected, caller if suffix == "" else mode)
+            assert not wrong, (
+                f"{ufunc.__name__} with the caller in mode {caller}: {len(wrong)} differ from MPFR: " + "; ".join(wrong[:10])
+            )
