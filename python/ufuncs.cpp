@@ -105,7 +105,7 @@ const char* domain_text(cr::domain d)
 
 // One ufunc being built: its loops, their data and types, and its texts,
 // which numpy keeps pointers to for the life of the process.
-struct ufunc_spec {
+struct ufunc_definition {
     std::string name;
     std::string doc;
     std::string formats;  // "float64, longdouble"
@@ -115,7 +115,7 @@ struct ufunc_spec {
 };
 
 template <class T>
-void add_loop(ufunc_spec& u, T (*const* f)(T))
+void add_loop(ufunc_definition& u, T (*const* f)(T))
 {
     u.loops.push_back(unary_loop<T>);
     // numpy passes data back to the loop unchanged, as void*.
@@ -126,11 +126,11 @@ void add_loop(ufunc_spec& u, T (*const* f)(T))
     u.formats += numpy_type_name<T>();
 }
 
-ufunc_spec& find_or_add(std::deque<ufunc_spec>& all, const std::string& name)
+ufunc_definition& find_or_add(std::deque<ufunc_definition>& all, const std::string& name)
 {
-    for (ufunc_spec& u : all)
+    for (ufunc_definition& u : all)
         if (u.name == name) return u;
-    return all.emplace_back(ufunc_spec{name, {}, {}, {}, {}, {}});
+    return all.emplace_back(ufunc_definition{name, {}, {}, {}, {}, {}});
 }
 
 // The fixed-mode forms, in the order of a member's entries_in: their
@@ -140,28 +140,28 @@ constexpr std::array<const char*, 4> fixed_mode_texts = {"to nearest", "upward",
 
 // The ufuncs of every member of the registry, built once; numpy reads
 // them for the life of the process.
-std::deque<ufunc_spec>& ufunc_specs()
+std::deque<ufunc_definition>& ufunc_definitions()
 {
-    static std::deque<ufunc_spec> all = [] {
-        std::deque<ufunc_spec> specs;
+    static std::deque<ufunc_definition> all = [] {
+        std::deque<ufunc_definition> definitions;
         cr::for_each_member([&](const auto& m) {
             const std::string name = cr::name(m.function);
             const std::string domain = domain_text(m.domain);
-            ufunc_spec& plain = find_or_add(specs, name);
+            ufunc_definition& plain = find_or_add(definitions, name);
             add_loop(plain, &m.entry);
             if (plain.doc.empty())
                 plain.doc = name + "(x): " + name + " of x, correctly rounded to the type of x in the current "
                             "rounding mode; " + domain + ".";
             for (std::size_t k = 0; k < m.entries_in.size(); ++k) {
-                ufunc_spec& fixed = find_or_add(specs, name + fixed_mode_suffixes[k]);
+                ufunc_definition& fixed = find_or_add(definitions, name + fixed_mode_suffixes[k]);
                 add_loop(fixed, &m.entries_in[k]);
                 if (fixed.doc.empty())
                     fixed.doc = fixed.name + "(x): " + name + " of x, correctly rounded " + fixed_mode_texts[k] +
                                 " to the type of x, whatever the current rounding mode; " + domain + ".";
             }
         });
-        for (ufunc_spec& u : specs) u.doc += " Types: " + u.formats + ".";
-        return specs;
+        for (ufunc_definition& u : definitions) u.doc += " Types: " + u.formats + ".";
+        return definitions;
     }();
     return all;
 }
@@ -195,7 +195,7 @@ PyMODINIT_FUNC PyInit_invhyp()
         Py_DECREF(module);
         return nullptr;
     }
-    for (ufunc_spec& u : ufunc_specs()) {
+    for (ufunc_definition& u : ufunc_definitions()) {
         const int loop_count = static_cast<int>(u.loops.size());
         PyObject* ufunc = PyUFunc_FromFuncAndData(u.loops.data(), u.data.data(), u.types.data(), loop_count, 1, 1,
                                                   PyUFunc_None, u.name.c_str(), u.doc.c_str(), 0);
