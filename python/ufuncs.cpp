@@ -47,6 +47,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -152,6 +153,7 @@ std::deque<ufunc_definition>& ufunc_definitions()
             if (plain.doc.empty())
                 plain.doc = name + "(x): " + name + " of x, correctly rounded to the type of x in the current "
                             "rounding mode; " + domain + ".";
+            static_assert(std::tuple_size_v<decltype(m.entries_in)> == fixed_mode_suffixes.size());
             for (std::size_t k = 0; k < m.entries_in.size(); ++k) {
                 ufunc_definition& fixed = find_or_add(definitions, name + fixed_mode_suffixes[k]);
                 add_loop(fixed, &m.entries_in[k]);
