@@ -53,11 +53,23 @@ class Format:
     def hex(self, encoding):
         return f"{encoding:0{(self.width + 3) // 4}x}"
 
+    def loop(self):
+        """numpy's name of a ufunc's loop of this format: 'd->d'."""
+        return f"{self.dtype.char}->{self.dtype.char}"
+
 
 FLOAT32 = Format("float", np.float32, 24, 8, False)
 FLOAT64 = Format("double", np.float64, 53, 11, False)
 # numpy's longdouble on x86-64: the 80-bit format in 16 bytes (float128).
 EXTENDED = Format("extended", np.longdouble, 64, 15, True)
+# In order of width, the order of a ufunc's loops.
+ALL_FORMATS = (FLOAT32, FLOAT64, EXTENDED)
+
+
+def formats_of(ufunc):
+    """The formats of ALL_FORMATS that ufunc has a loop of: those of the
+    family's members (test_package checks that there are no others)."""
+    return tuple(f for f in ALL_FORMATS if f.loop() in ufunc.types)
 
 
 def special_arguments(fmt):

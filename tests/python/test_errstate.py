@@ -9,8 +9,9 @@ import numpy as np
 import pytest
 
 import invhyp
+from formats import formats_of
 
-FORMATS = (np.float64, np.longdouble)
+FORMATS = tuple(f.dtype.type for f in formats_of(invhyp.asinh))
 # numpy's default errstate, named so that a test run under another one
 # still checks the default.
 DEFAULT_ERRSTATE = {"divide": "warn", "over": "warn", "under": "ignore", "invalid": "warn"}

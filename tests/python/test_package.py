@@ -5,6 +5,7 @@ import os
 import numpy as np
 
 import invhyp
+from formats import EXTENDED, FLOAT64, formats_of
 
 
 def test_the_package_imported_is_the_one_under_test():
@@ -21,9 +22,14 @@ def test_the_version_is_the_projects():
 
 
 def test_every_function_and_rounding_form_is_a_ufunc_with_a_loop_per_format():
+    # float64 and longdouble at least, float32 where the family has float
+    # members; every ufunc the same loops, in order of width, and none of
+    # a format the other tests do not check.
     forms = ("", "_rn", "_ru", "_rd", "_rz")
     assert sorted(invhyp.__all__) == sorted(f + form for f in ("asinh", "acosh", "atanh") for form in forms)
+    formats = formats_of(invhyp.asinh)
+    assert FLOAT64 in formats and EXTENDED in formats
     for name in invhyp.__all__:
         ufunc = getattr(invhyp, name)
         assert isinstance(ufunc, np.ufunc) and ufunc.__name__ == name
-        assert ufunc.types == ["d->d", "g->g"]
+        assert ufunc.types == [f.loop() for f in formats]

@@ -10,10 +10,11 @@ import pytest
 
 import invhyp
 from reference import DOWNWARD, TO_NEAREST, TOWARD_ZERO, UPWARD
-from formats import EXTENDED, FLOAT64, random_arguments, special_arguments
+from formats import EXTENDED, FLOAT64, formats_of, random_arguments, special_arguments
 
 FUNCTIONS = ("asinh", "acosh", "atanh")
-FORMATS = (FLOAT64, EXTENDED)
+# Every format of the family's members.
+FORMATS = formats_of(invhyp.asinh)
 # Each ufunc's suffix and the mode it rounds in: the plain ones in the
 # caller's, which a Python program leaves at to nearest.  The plain ones
 # last: a fixed-mode form that left its mode behind (and the next ones
