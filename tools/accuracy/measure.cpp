@@ -190,8 +190,9 @@ void add_sample(unit_candidate& u, scored sc, long double x, long double y)
         u.max_value = y;
     }
     u.sum_ulps += e;
-    if (e <= 0.5) ++u.within_half;
-    if (sc.correct) ++u.correct;
+    // Counted without a branch: which way these go is as good as random.
+    u.within_half += e <= 0.5 ? 1 : 0;
+    u.correct += sc.correct ? 1 : 0;
 }
 
 // A value of the family's format in the range's magnitudes, with x's sign.
@@ -358,8 +359,12 @@ std::size_t histogram_bin(double ulps)
 {
     if (!(ulps <= 0x1p63)) return histogram_bins - 1;  // NaN and infinity too
     if (ulps <= 4) {
-        const double scaled = std::ceil(ulps * 16);  // exact: a power-of-two scaling
-        return scaled <= 1 ? 0 : static_cast<std::size_t>(scaled) - 1;
+        // ceil(16 ulps) - 1, or 0 for ulps = 0, from the truncation: without
+        // a branch on which side of a sixteenth the error falls.
+        const double scaled = ulps * 16;  // exact: a power-of-two scaling
+        const auto below = static_cast<std::size_t>(scaled);  // floor: 0 <= scaled <= 64
+        const bool whole = static_cast<double>(below) == scaled && below != 0;
+        return below - (whole ? 1 : 0);
     }
     int e = 0;
     const double m = std::frexp(ulps, &e);  // ulps = m 2^e, 0.5 <= m < 1
@@ -382,7 +387,18 @@ double histogram_high(std::size_t k)
 
 int x_bins::of(long double x) const
 {
-    const int e = std::ilogb(x);
+    // The binade from |x| rounded to double, one lower when that rounded up
+    // to a power of two (the library's ilogb of a long double costs as much
+    // as scoring a result).
+    const long double a = std::fabs(x);
+    const double d = static_cast<double>(a);
+    int e = 0;
+    if (d >= 0x1p-1022 && d < 0x1p1023) {
+        e = static_cast<int>(std::bit_cast<std::uint64_t>(d) >> 52) - 1023;
+        if (static_cast<long double>(power_of_two(e)) > a) --e;
+    } else {
+        e = std::ilogb(a);
+    }
     return std::clamp((e - first_binade) / per_bin, 0, count - 1);
 }
 

@@ -639,7 +639,8 @@ prepared prepare(const format& fmt, const scaled& exact)
         if (std::fabs((a_hi - 1) + a_lo) <= doubt || (2 - a_hi) - a_lo <= 2 * doubt) return p;
     }
     const long q = ulp_exponent(fmt, binade);
-    p.inverse_ulp = std::ldexp(1.0L, static_cast<int>(-q));
+    p.inverse_ulp = -q >= -1022 && -q <= 1023 ? static_cast<long double>(two_to(static_cast<int>(-q)))
+                                              : std::ldexp(1.0L, static_cast<int>(-q));
     if (!std::isnormal(p.inverse_ulp)) return p;
     p.scaled_exact = scale(m, static_cast<int>(e - q));  // below 2^64 in ulps
     p.usable = true;
