@@ -292,21 +292,29 @@ unit_result run_unit(const job& j, const unit_work& w, const settings& s, std::u
     const x_bins bins = x_bins_of(j);
     std::array<long double, batch> args{};
     std::vector<long double> results(modes * batch * candidates);
+    std::vector<scored> scores(batch * rows);
     for (std::uint64_t first = w.first; first < w.end; first += batch) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(batch, w.end - first));
         for (std::size_t i = 0; i < n; ++i) args[i] = draw(first + i);
         for (std::size_t m = 0; m < modes; ++m)
             evaluate_batch(f, s.modes[m], args.data(), n, results.data() + m * batch * candidates);
+        // The batch's scores first, then their bookkeeping: each score is a
+        // long chain of dependent operations, and the chains of a batch
+        // overlap when nothing waits on one to decide a branch.
+        for (std::size_t i = 0; i < n; ++i) {
+            score.at(f, args[i], (first + i) % checked_every == 0);
+            for (std::size_t c = 0; c < candidates; ++c)
+                for (std::size_t m = 0; m < modes; ++m)
+                    scores[i * rows + c * modes + m] = score.of(results[(m * batch + i) * candidates + c], s.modes[m]);
+        }
         for (std::size_t i = 0; i < n; ++i) {
             const long double a = args[i];
-            score.at(f, a, (first + i) % checked_every == 0);
             const int bin = bins.of(a);
             for (std::size_t c = 0; c < candidates; ++c)
                 for (std::size_t m = 0; m < modes; ++m) {
-                    const long double y = results[(m * batch + i) * candidates + c];
-                    const scored sc = score.of(y, s.modes[m]);
                     const std::size_t row = c * modes + m;
-                    add_sample(r.candidates[row], sc, a, y);
+                    const scored sc = scores[i * rows + row];
+                    add_sample(r.candidates[row], sc, a, results[(m * batch + i) * candidates + c]);
                     worst[row].offer(sc.ulps, a);
                     distributions[row].add(sc.ulps, a, bin);
                 }
@@ -362,9 +370,9 @@ std::size_t histogram_bin(double ulps)
         // ceil(16 ulps) - 1, or 0 for ulps = 0, from the truncation: without
         // a branch on which side of a sixteenth the error falls.
         const double scaled = ulps * 16;  // exact: a power-of-two scaling
-        const auto below = static_cast<std::size_t>(scaled);  // floor: 0 <= scaled <= 64
+        const auto below = static_cast<std::int64_t>(scaled);  // floor: 0 <= scaled <= 64
         const bool whole = static_cast<double>(below) == scaled && below != 0;
-        return below - (whole ? 1 : 0);
+        return static_cast<std::size_t>(below - (whole ? 1 : 0));
     }
     int e = 0;
     const double m = std::frexp(ulps, &e);  // ulps = m 2^e, 0.5 <= m < 1
