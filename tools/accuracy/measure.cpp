@@ -180,21 +180,6 @@ private:
     std::size_t n_ = 0;
 };
 
-void add_sample(unit_candidate& u, scored sc, long double x, long double y)
-{
-    const double e = sc.ulps;
-    ++u.samples;
-    if (e > u.max_ulps || std::isnan(e)) {
-        u.max_ulps = std::isnan(e) ? INFINITY : e;
-        u.max_at = x;
-        u.max_value = y;
-    }
-    u.sum_ulps += e;
-    // Counted without a branch: which way these go is as good as random.
-    u.within_half += e <= 0.5 ? 1 : 0;
-    u.correct += sc.correct ? 1 : 0;
-}
-
 // A value of the family's format in the range's magnitudes, with x's sign.
 long double into_range(const family& f, range r, long double x)
 {
@@ -293,6 +278,7 @@ unit_result run_unit(const job& j, const unit_work& w, const settings& s, std::u
     std::array<long double, batch> args{};
     std::vector<long double> results(modes * batch * candidates);
     std::vector<scored> scores(batch * rows);
+    std::array<int, batch> arg_bins{};
     for (std::uint64_t first = w.first; first < w.end; first += batch) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(batch, w.end - first));
         for (std::size_t i = 0; i < n; ++i) args[i] = draw(first + i);
@@ -307,18 +293,38 @@ unit_result run_unit(const job& j, const unit_work& w, const settings& s, std::u
                 for (std::size_t m = 0; m < modes; ++m)
                     scores[i * rows + c * modes + m] = score.of(results[(m * batch + i) * candidates + c], s.modes[m]);
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            const long double a = args[i];
-            const int bin = bins.of(a);
-            for (std::size_t c = 0; c < candidates; ++c)
-                for (std::size_t m = 0; m < modes; ++m) {
-                    const std::size_t row = c * modes + m;
+        for (std::size_t i = 0; i < n; ++i) arg_bins[i] = bins.of(args[i]);
+        // Row by row: each row's figures take its samples in their order.
+        for (std::size_t c = 0; c < candidates; ++c)
+            for (std::size_t m = 0; m < modes; ++m) {
+                const std::size_t row = c * modes + m;
+                unit_candidate& u = r.candidates[row];
+                worst_list& kept = worst[row];
+                row_distribution& d = distributions[row];
+                // The counts in locals, which no store in the loop can touch.
+                double sum = u.sum_ulps;
+                std::uint64_t within_half = 0;
+                std::uint64_t correct = 0;
+                for (std::size_t i = 0; i < n; ++i) {
                     const scored sc = scores[i * rows + row];
-                    add_sample(r.candidates[row], sc, a, results[(m * batch + i) * candidates + c]);
-                    worst[row].offer(sc.ulps, a);
-                    distributions[row].add(sc.ulps, a, bin);
+                    const double e = sc.ulps;
+                    if (e > u.max_ulps || std::isnan(e)) {
+                        u.max_ulps = std::isnan(e) ? INFINITY : e;
+                        u.max_at = args[i];
+                        u.max_value = results[(m * batch + i) * candidates + c];
+                    }
+                    sum += e;
+                    // Counted without a branch: which way these go is as good as random.
+                    within_half += e <= 0.5 ? 1 : 0;
+                    correct += sc.correct ? 1 : 0;
+                    kept.offer(e, args[i]);
+                    d.add(e, args[i], arg_bins[i]);
                 }
-        }
+                u.samples += n;
+                u.sum_ulps = sum;
+                u.within_half += within_half;
+                u.correct += correct;
+            }
     }
     *evaluations += (w.end - w.first) * rows;
     if (search_budget == 0) return r;
