@@ -591,9 +591,7 @@ scaled with_sign(scaled s, bool negative)
     return s;
 }
 
-}  // namespace
-
-std::optional<scaled> evaluate(kind f, long double x)
+std::optional<scaled> evaluate_any(kind f, long double x)
 {
     if (!std::isfinite(x) || x == 0) return std::nullopt;
     const tables& t = table();
@@ -618,6 +616,32 @@ std::optional<scaled> evaluate(kind f, long double x)
     }
     }
     return std::nullopt;
+}
+
+// The processor has FMA, and the system saves the AVX state it uses.
+const bool fma_instruction = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx") != 0;
+}();
+
+}  // namespace
+
+// The same code twice: every call inlined into a body built for FMA, where
+// std::fma is one instruction, and as it is, where std::fma is the C
+// library's.  Both round each fused multiply-add once, so they give the
+// same bits.
+[[gnu::target("fma"), gnu::flatten]] std::optional<scaled> evaluate_with_fma(kind f, long double x)
+{
+    return evaluate_any(f, x);
+}
+
+std::optional<scaled> evaluate_without_fma(kind f, long double x) { return evaluate_any(f, x); }
+
+bool has_fma() { return fma_instruction; }
+
+std::optional<scaled> evaluate(kind f, long double x)
+{
+    return fma_instruction ? evaluate_with_fma(f, x) : evaluate_without_fma(f, x);
 }
 
 prepared prepare(const format& fmt, const scaled& exact)

@@ -48,6 +48,13 @@ inline constexpr double figure_bound(double e) { return ulps_bound + figure_rela
 // f(x) with relative error below relative_bound, or nothing.
 std::optional<scaled> evaluate(kind f, long double x);
 
+// The two builds of evaluate, which give the same bits: with the FMA
+// instruction (only where has_fma()), and with the C library's fma; evaluate
+// takes the first where it can.
+std::optional<scaled> evaluate_with_fma(kind f, long double x);
+std::optional<scaled> evaluate_without_fma(kind f, long double x);
+bool has_fma();
+
 // An exact value made ready to score results in format fmt: its ulp 2^q,
 // and itself in ulps.  Not usable when its binade is in doubt.
 struct prepared {
