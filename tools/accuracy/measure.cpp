@@ -74,17 +74,31 @@ constexpr double boundary_margin = 0x1p-20;
 // The exact value of one argument and the errors against it: from the
 // family's fast reference where it holds, from MPFR (computed only when
 // needed) elsewhere.
+// The fast reference's exact value of one argument, ready to score.
+struct fast_exact {
+    fast::prepared value;
+    bool positive = false;
+};
+
+fast_exact fast_exact_of(const family& f, long double a)
+{
+    const std::optional<fast::scaled> v = fast::evaluate(f.reference, a);
+    return {v ? fast::prepare(*f.result_format, *v) : fast::prepared{}, v && v->m.hi > 0};
+}
+
 class scorer {
 public:
-    void at(const family& f, long double a, bool check = false)
+    void at(const family& f, long double a, bool check = false) { at(f, a, fast_exact_of(f, a), check); }
+
+    // With the fast exact value already computed.
+    void at(const family& f, long double a, const fast_exact& exact, bool check)
     {
         family_ = &f;
         argument_ = a;
         check_ = check;
         mpfr_ready_ = false;
-        const std::optional<fast::scaled> v = fast::evaluate(f.reference, a);
-        fast_ = v ? fast::prepare(*f.result_format, *v) : fast::prepared{};
-        positive_ = v && v->m.hi > 0;
+        fast_ = exact.value;
+        positive_ = exact.positive;
     }
 
     scored of(long double computed, rounding mode)
@@ -279,6 +293,7 @@ unit_result run_unit(const job& j, const unit_work& w, const settings& s, std::u
     std::vector<long double> results(modes * batch * candidates);
     std::vector<scored> scores(batch * rows);
     std::array<int, batch> arg_bins{};
+    std::array<fast_exact, batch> exact{};
     for (std::uint64_t first = w.first; first < w.end; first += batch) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(batch, w.end - first));
         for (std::size_t i = 0; i < n; ++i) args[i] = draw(first + i);
@@ -287,8 +302,11 @@ unit_result run_unit(const job& j, const unit_work& w, const settings& s, std::u
         // The batch's scores first, then their bookkeeping: each score is a
         // long chain of dependent operations, and the chains of a batch
         // overlap when nothing waits on one to decide a branch.
+        // The exact values of the batch, then its scores: each part's code
+        // stays in the cache while it runs.
+        for (std::size_t i = 0; i < n; ++i) exact[i] = fast_exact_of(f, args[i]);
         for (std::size_t i = 0; i < n; ++i) {
-            score.at(f, args[i], (first + i) % checked_every == 0);
+            score.at(f, args[i], exact[i], (first + i) % checked_every == 0);
             for (std::size_t c = 0; c < candidates; ++c)
                 for (std::size_t m = 0; m < modes; ++m)
                     scores[i * rows + c * modes + m] = score.of(results[(m * batch + i) * candidates + c], s.modes[m]);
