@@ -663,9 +663,9 @@ prepared prepare(const format& fmt, const scaled& exact)
         if (std::fabs((a_hi - 1) + a_lo) <= doubt || (2 - a_hi) - a_lo <= 2 * doubt) return p;
     }
     const long q = ulp_exponent(fmt, binade);
-    p.inverse_ulp = -q >= -1022 && -q <= 1023 ? static_cast<long double>(two_to(static_cast<int>(-q)))
-                                              : std::ldexp(1.0L, static_cast<int>(-q));
-    if (!std::isnormal(p.inverse_ulp)) return p;
+    if (-q < LDBL_MIN_EXP - 1 || -q > LDBL_MAX_EXP - 1) return p;  // 2^-q not a normal long double
+    p.minus_q = static_cast<int>(-q);
+    p.inverse_ulp = -q >= DBL_MIN_EXP - 1 && -q <= DBL_MAX_EXP - 1 ? two_to(p.minus_q) : 0;
     p.scaled_exact = scale(m, static_cast<int>(e - q));  // below 2^64 in ulps
     p.usable = true;
     return p;
