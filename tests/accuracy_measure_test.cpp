@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using invhyp::mpfr_value;
@@ -196,6 +197,43 @@ TEST(AccuracyMeasure, ArgumentsAreLogUniformInsideTheRange)
 }  // namespace
 
 namespace {
+
+// A bin holds low < e <= high: sixteenths of an ulp up to 4 ulps (the first
+// eight are the errors within half an ulp), then doubling up to 2^63, then
+// everything above; a bound itself falls in the bin below it.
+TEST(AccuracyHistogram, EveryErrorFallsInTheBinWhoseBoundsHoldIt)
+{
+    struct Case {
+        double ulps;
+        std::size_t bin;
+    };
+    const Case cases[] = {
+        {0, 0},          {0x1p-70, 0},  {0.0625, 0},  {std::nextafter(0.0625, 1.0), 1}, {0.5, 7},
+        {0.5 + 0x1p-50, 8}, {3.9375, 62}, {4, 63},      {std::nextafter(4.0, 5.0), 64},   {8, 64},
+        {8 + 0x1p-49, 65}, {0x1p40, 101}, {0x1p63, 124}, {std::nextafter(0x1p63, INFINITY), 125},
+        {INFINITY, 125},  {NAN, 125},
+    };
+    for (const Case& c : cases) EXPECT_EQ(histogram_bin(c.ulps), c.bin) << c.ulps;
+    EXPECT_EQ(histogram_bins, 126u);
+
+    // At random, the bounds included: multiples of 1/16, powers of two and
+    // their neighbours.
+    std::mt19937_64 g(3);
+    for (int i = 0; i < 100000; ++i) {
+        const int exponent = static_cast<int>(g() % 72) - 8;
+        double e = std::ldexp(1.0, exponent);
+        switch (g() % 4) {
+        case 0: e *= 1 + static_cast<double>(g() >> 12) * 0x1p-52; break;
+        case 1: e = std::nextafter(e, 0.0); break;
+        case 2: e = static_cast<double>(g() % 65) / 16; break;
+        default: break;
+        }
+        const std::size_t k = histogram_bin(e);
+        ASSERT_LT(k, histogram_bins);
+        EXPECT_TRUE((e > histogram_low(k) || (k == 0 && e == 0)) && e <= histogram_high(k))
+            << e << " in bin " << k << " (" << histogram_low(k) << ", " << histogram_high(k) << "]";
+    }
+}
 
 // A result of infinity is right where the exact value rounds to infinity:
 // from the argument after the last one whose cosh and sinh are finite in

@@ -398,9 +398,12 @@ std::size_t histogram_bin(double ulps)
         const bool whole = static_cast<double>(below) == scaled && below != 0;
         return static_cast<std::size_t>(below - (whole ? 1 : 0));
     }
-    int e = 0;
-    const double m = std::frexp(ulps, &e);  // ulps = m 2^e, 0.5 <= m < 1
-    const int ceiling_log2 = m == 0.5 ? e - 1 : e;  // 3 to 63
+    // ceil(log2 ulps), 3 to 63, from the bits of a normal double: its
+    // exponent, one more unless it is a power of two.
+    const auto bits = std::bit_cast<std::uint64_t>(ulps);
+    const int floor_log2 = static_cast<int>(bits >> 52) - 1023;
+    const bool power_of_two = (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
+    const int ceiling_log2 = power_of_two ? floor_log2 : floor_log2 + 1;
     return fine_bins + static_cast<std::size_t>(ceiling_log2 - 3);
 }
 
@@ -431,7 +434,8 @@ int x_bins::of(long double x) const
     } else {
         e = std::ilogb(a);
     }
-    return std::clamp((e - first_binade) / per_bin, 0, count - 1);
+    const int binades = e - first_binade;
+    return std::clamp(per_bin == 1 ? binades : binades / per_bin, 0, count - 1);  // no division in the usual case
 }
 
 long double x_bins::low(int bin) const { return std::ldexp(1.0L, first_binade + bin * per_bin); }

@@ -75,9 +75,9 @@ inline bool signed_error_ulps(const prepared& exact, long double computed, doubl
 {
     if (!exact.usable) return false;
     // y 2^-q exactly (a power of two: a product, or ldexp beyond the
-    // double range), split into a dd exactly: no
-    // extended value goes through memory in pieces (a store the processor
-    // cannot forward to narrower loads).
+    // double range), split into a dd exactly: no extended value goes
+    // through memory in pieces (a store the processor cannot forward to
+    // narrower loads).
     const long double ys = exact.inverse_ulp != 0 ? computed * static_cast<long double>(exact.inverse_ulp)
                                                   : std::ldexp(computed, exact.minus_q);
     if (!(std::fabs(ys) < 0x1p66L)) return false;  // infinite, NaN or far off: MPFR
