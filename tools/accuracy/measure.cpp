@@ -211,12 +211,53 @@ long double neighbour(const family& f, long double x, long double steps)
     return x + std::ldexp(steps, std::max(e - f.result_format->digits, lowest));
 }
 
-// The search of one row over one unit, `budget` evaluations: first
-// random arguments ever closer around the worst ones found (relative
-// windows from a quarter of a binade down to a few ulps, around the worst
-// more often than around the others), then a climb from each of them over
-// neighbouring numbers of the format (1, 2, 4, ... ulps away, either side),
-// moving whenever the error grows.  *spent counts the evaluations made.
+// Arguments log-uniform in their distance to the top of the range, hi -
+// |x|, from the format's spacing below hi to hi - lo: where a function
+// overflows or has a pole at the top (sinh, cosh, atanh), its largest
+// errors gather in a sliver that arguments log-uniform in |x| all but
+// miss.
+class near_top {
+public:
+    near_top(const family& f, range r, std::uint64_t stream)
+        : f_(&f), r_(r), stream_(mix(stream ^ 0x70bu))
+    {
+        int e = 0;
+        std::frexp(r.hi, &e);  // 2^(e-1) <= hi < 2^e
+        const long double spacing = std::ldexp(1.0L, e - 1 - f.result_format->digits);
+        lo_ = static_cast<double>(std::log2(spacing));  // log2 of the bounds: double is all the draw needs
+        hi_ = static_cast<double>(std::log2(std::max(r.hi - r.lo, spacing)));
+    }
+    long double operator()(std::uint64_t k) const
+    {
+        const std::uint64_t bits = mix(stream_ + k);
+        const double t = static_cast<double>(bits >> 11) * 0x1p-53;  // uniform in [0, 1), exact
+        const long double distance = static_cast<long double>(std::exp2(lo_ + (hi_ - lo_) * t));
+        long double x = r_.hi - distance;
+        if (f_->result_format == &double_format) x = static_cast<double>(x);  // an argument of the double functions
+        x = std::clamp(x, r_.lo, r_.hi);
+        return f_->both_signs && (bits & 1) != 0 ? -x : x;
+    }
+
+private:
+    const family* f_;
+    range r_;
+    std::uint64_t stream_;
+    double lo_ = 0, hi_ = 0;
+};
+
+// The search of one row over one unit, `budget` evaluations.  First an
+// eighth on fresh arguments over the whole range, every other one drawn
+// as the samples are and near the range's top (near_top), so that a unit
+// whose own samples missed the row's worst region can still find it; then
+// three quarters on random arguments ever closer around the worst ones
+// found (relative windows from a quarter of a binade down to 2^-(digits -
+// 4), 16 ulps, each width as likely: the C library's errors have structure
+// at every scale, down to bumps some 2^15 ulps wide where the error runs
+// higher; around the worst more often than around the others, every better
+// argument found joining them); then an eighth on a climb from each of
+// them over neighbouring numbers of the format (1, 2, 4, ... ulps away,
+// either side), moving whenever the error grows.  *spent counts the
+// evaluations made.
 worst_argument search(const job& j, std::size_t c, rounding mode, worst_list worst, std::uint64_t stream,
                       std::uint64_t budget, scorer& score, std::uint64_t* spent)
 {
@@ -229,13 +270,20 @@ worst_argument search(const job& j, std::size_t c, rounding mode, worst_list wor
         return std::isnan(e) ? INFINITY : e;
     };
     if (worst.size() == 0) return {};
-    const std::uint64_t around = budget - budget / 8;
+    // An eighth of the budget on fresh arguments over the whole range,
+    // every other one drawn as the samples are and near the range's top.
+    const std::uint64_t explored = budget / 8;
+    const draw_plan wide(f, j.arguments, stream);
+    const near_top top(f, j.arguments, stream);
+    for (std::uint64_t i = 0; i < explored; ++i) evaluate(i % 2 == 0 ? wide(i) : top(i));
+    const std::uint64_t climbed = budget / 8;
+    const std::uint64_t around = budget - explored - climbed;
     const int digits = f.result_format->digits;
     for (std::uint64_t i = 0; i < around; ++i) {
         const std::uint64_t bits = mix(stream + i);
         const std::size_t pick = std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(bits | 0x80)), worst.size() - 1);
         const long double centre = worst[pick].x;
-        const int width = 2 + static_cast<int>((bits >> 8) % static_cast<std::uint64_t>(std::min(24, digits - 1)));
+        const int width = 2 + static_cast<int>((bits >> 8) % static_cast<std::uint64_t>(digits - 5));  // 2 to digits - 4
         const long double u = 2 * unit_interval(mix(bits)) - 1;  // uniform in [-1, 1)
         // Near 1, arccosh's argument moves relative to x - 1.
         const bool offset = f.near_one && std::fabs(centre) < 2;
@@ -243,7 +291,7 @@ worst_argument search(const job& j, std::size_t c, rounding mode, worst_list wor
         const long double moved = base + base * std::ldexp(u, -width);
         evaluate(into_range(f, j.arguments, offset ? 1 + moved : moved));
     }
-    std::uint64_t left = budget - around;
+    std::uint64_t left = climbed;
     for (std::size_t start = 0; start < std::min<std::size_t>(worst.size(), kept_worst) && left > 0; ++start) {
         long double x = worst[start].x;
         double e = worst[start].ulps;
