@@ -341,6 +341,33 @@ TEST(AccuracySearch, ClimbsToTheTopOfANarrowPeakThatSamplingOnlyGrazes)
     EXPECT_EQ(again[0].max_at, after[0].max_at);
 }
 
+// An identity off by 2^10 ulps in a sliver next to the top of its range
+// (from 2^-30 to 2^-40 below it), as sinh and cosh are off most next to
+// their overflow: the samples never land there, nor does a search around
+// their worst arguments, which are anywhere (and reaches the top itself
+// only where a window is cut at it); the search's arguments near the top of
+// the range find it.
+constexpr long double top_of_range = 1.875L;
+constexpr long double sliver = top_of_range - 0x1p-30L;
+constexpr long double sliver_end = top_of_range - 0x1p-40L;
+long double off_next_to_the_top(long double x)
+{
+    const double y = static_cast<double>(x);
+    return x >= sliver && x < sliver_end ? y + 0x1p10 * 0x1p-52 : y;  // exact: y is in [1, 2), the sum stays below 2
+}
+
+TEST(AccuracySearch, FindsErrorsInASliverAtTheTopOfTheRange)
+{
+    const family f = one_candidate("top", double_format, mpfr_set, off_next_to_the_top);
+    const job j{&f, {1.0L, top_of_range}};
+    const auto before = measure({&j, 1}, {samples, 7, 2, 0});
+    const auto after = measure({&j, 1}, {samples, 7, 2, 200'000});
+    EXPECT_EQ(before[0].max_ulps, 0);
+    EXPECT_EQ(after[0].max_ulps, 0x1p10);
+    EXPECT_GE(after[0].max_at, sliver);
+    EXPECT_LT(after[0].max_at, sliver_end);
+}
+
 // A run cut into shards, measured apart in any order and folded, gives the
 // figures of the whole run; with the search too.
 TEST(AccuracyShards, ShardsFoldIntoTheWholeRun)
