@@ -251,13 +251,14 @@ private:
 // whose own samples missed the row's worst region can still find it; then
 // three quarters on random arguments ever closer around the worst ones
 // found (relative windows from a quarter of a binade down to 2^-(digits -
-// 4), 16 ulps, each width as likely: the C library's errors have structure
-// at every scale, down to bumps some 2^15 ulps wide where the error runs
-// higher; around the worst more often than around the others, every better
-// argument found joining them); then an eighth on a climb from each of
-// them over neighbouring numbers of the format (1, 2, 4, ... ulps away,
-// either side), moving whenever the error grows.  *spent counts the
-// evaluations made.
+// 12), 2^12 ulps either side, each width as likely: the C library's errors
+// have structure at every scale, down to bumps some 2^15 ulps wide where
+// the error runs higher, while narrower windows would mostly draw the same
+// arguments again; around the worst more often than around the others,
+// every better argument found joining them); then an eighth on a climb
+// from each of them over neighbouring numbers of the format (1, 2, 4, ...
+// ulps away, either side), moving whenever the error grows.  *spent counts
+// the evaluations made.
 worst_argument search(const job& j, std::size_t c, rounding mode, worst_list worst, std::uint64_t stream,
                       std::uint64_t budget, scorer& score, std::uint64_t* spent)
 {
@@ -283,7 +284,7 @@ worst_argument search(const job& j, std::size_t c, rounding mode, worst_list wor
         const std::uint64_t bits = mix(stream + i);
         const std::size_t pick = std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(bits | 0x80)), worst.size() - 1);
         const long double centre = worst[pick].x;
-        const int width = 2 + static_cast<int>((bits >> 8) % static_cast<std::uint64_t>(digits - 5));  // 2 to digits - 4
+        const int width = 2 + static_cast<int>((bits >> 8) % static_cast<std::uint64_t>(digits - 13));  // 2 to digits - 12
         const long double u = 2 * unit_interval(mix(bits)) - 1;  // uniform in [-1, 1)
         // Near 1, arccosh's argument moves relative to x - 1.
         const bool offset = f.near_one && std::fabs(centre) < 2;
