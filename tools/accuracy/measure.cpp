@@ -71,9 +71,6 @@ struct scored {
 // a directed mode) are taken from MPFR, like those near half an ulp.
 constexpr double boundary_margin = 0x1p-20;
 
-// The exact value of one argument and the errors against it: from the
-// family's fast reference where it holds, from MPFR (computed only when
-// needed) elsewhere.
 // The fast reference's exact value of one argument, ready to score.
 struct fast_exact {
     fast::prepared value;
@@ -86,6 +83,9 @@ fast_exact fast_exact_of(const family& f, long double a)
     return {v ? fast::prepare(*f.result_format, *v) : fast::prepared{}, v && v->m.hi > 0};
 }
 
+// The exact value of one argument and the errors against it: from the
+// family's fast reference where it holds, from MPFR (computed only when
+// needed) elsewhere.
 class scorer {
 public:
     void at(const family& f, long double a, bool check = false) { at(f, a, fast_exact_of(f, a), check); }
@@ -348,11 +348,10 @@ unit_result run_unit(const job& j, const unit_work& w, const settings& s, std::u
         for (std::size_t i = 0; i < n; ++i) args[i] = draw(first + i);
         for (std::size_t m = 0; m < modes; ++m)
             evaluate_batch(f, s.modes[m], args.data(), n, results.data() + m * batch * candidates);
-        // The batch's scores first, then their bookkeeping: each score is a
-        // long chain of dependent operations, and the chains of a batch
-        // overlap when nothing waits on one to decide a branch.
-        // The exact values of the batch, then its scores: each part's code
-        // stays in the cache while it runs.
+        // The batch's exact values, then its scores, then their bookkeeping:
+        // each part's code stays in the cache while it runs, and each score
+        // is a long chain of dependent operations whose chains overlap when
+        // nothing waits on one to decide a branch.
         for (std::size_t i = 0; i < n; ++i) exact[i] = fast_exact_of(f, args[i]);
         for (std::size_t i = 0; i < n; ++i) {
             score.at(f, args[i], exact[i], (first + i) % checked_every == 0);
