@@ -629,7 +629,8 @@ const bool fma_instruction = [] {
 // The same code twice: every call inlined into a body built for FMA, where
 // std::fma is one instruction, and as it is, where std::fma is the C
 // library's.  Both round each fused multiply-add once, so they give the
-// same bits.
+// same bits.  (GCC inlines the calls all the way down; clang only the first
+// level, so that its FMA build still calls the C library's fma below it.)
 [[gnu::target("fma"), gnu::flatten]] std::optional<scaled> evaluate_with_fma(kind f, long double x)
 {
     return evaluate_any(f, x);
