@@ -207,7 +207,8 @@ TEST(AccuracyReference, ErrorFiguresAgreeWithMpfrsFromAFractionOfAnUlpToTwoTo40)
             const long double x = draw(k);
             const auto v = fast::evaluate(f.reference, x);
             ASSERT_TRUE(v.has_value()) << static_cast<double>(x);
-            const fast::prepared p = fast::prepare(*f.result_format, *v);
+            fast::prepared p;
+            fast::prepare(*f.result_format, *v, p);
             if (!p.usable) continue;
             mpfr_set_ld(xv.get(), x, MPFR_RNDN);
             const int ternary = f.exact(exact.get(), xv.get(), MPFR_RNDN);

@@ -77,10 +77,15 @@ struct fast_exact {
     bool positive = false;
 };
 
-fast_exact fast_exact_of(const family& f, long double a)
+// Written in place, like fast::prepare.
+void fast_exact_of(const family& f, long double a, fast_exact& out)
 {
     const std::optional<fast::scaled> v = fast::evaluate(f.reference, a);
-    return {v ? fast::prepare(*f.result_format, *v) : fast::prepared{}, v && v->m.hi > 0};
+    out.positive = v && v->m.hi > 0;
+    if (v)
+        fast::prepare(*f.result_format, *v, out.value);
+    else
+        out.value = {};
 }
 
 // The exact value of one argument and the errors against it: from the
@@ -88,30 +93,34 @@ fast_exact fast_exact_of(const family& f, long double a)
 // needed) elsewhere.
 class scorer {
 public:
-    void at(const family& f, long double a, bool check = false) { at(f, a, fast_exact_of(f, a), check); }
+    void at(const family& f, long double a, bool check = false)
+    {
+        fast_exact_of(f, a, own_);
+        at(f, a, own_, check);
+    }
 
-    // With the fast exact value already computed.
+    // With the fast exact value already computed, read where it is until
+    // the next call.
     void at(const family& f, long double a, const fast_exact& exact, bool check)
     {
         family_ = &f;
         argument_ = a;
         check_ = check;
         mpfr_ready_ = false;
-        fast_ = exact.value;
-        positive_ = exact.positive;
+        fast_ = &exact;
     }
 
     scored of(long double computed, rounding mode)
     {
         double d = 0;
-        if (fast::signed_error_ulps(fast_, computed, &d)) {
+        if (fast::signed_error_ulps(fast_->value, computed, &d)) {
             const double e = std::fabs(d);
             if (std::fabs(e - 0.5) > half_ulp_margin) {
                 std::optional<bool> correct;
                 if (mode == rounding::nearest) {
                     correct = e <= 0.5;
                 } else if (e > boundary_margin && std::fabs(e - 1) > boundary_margin) {
-                    const bool up = mode == rounding::up || (mode == rounding::zero && !positive_);
+                    const bool up = mode == rounding::up || (mode == rounding::zero && !fast_->positive);
                     correct = up ? d > 0 && d < 1 : d < 0 && d > -1;
                 }
                 if (correct) {
@@ -164,9 +173,9 @@ private:
     long double argument_ = 0;
     bool check_ = false;
     bool mpfr_ready_ = false;
-    bool positive_ = false;
     int ternary_ = 0;
-    fast::prepared fast_;
+    fast_exact own_;
+    const fast_exact* fast_ = &own_;
     mpfr_value x_{LDBL_MANT_DIG};
     mpfr_value exact_{exact_bits};
     mpfr_value work_{exact_bits};
@@ -352,7 +361,7 @@ unit_result run_unit(const job& j, const unit_work& w, const settings& s, std::u
         // each part's code stays in the cache while it runs, and each score
         // is a long chain of dependent operations whose chains overlap when
         // nothing waits on one to decide a branch.
-        for (std::size_t i = 0; i < n; ++i) exact[i] = fast_exact_of(f, args[i]);
+        for (std::size_t i = 0; i < n; ++i) fast_exact_of(f, args[i], exact[i]);
         for (std::size_t i = 0; i < n; ++i) {
             score.at(f, args[i], exact[i], (first + i) % checked_every == 0);
             for (std::size_t c = 0; c < candidates; ++c)

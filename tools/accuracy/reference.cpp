@@ -645,10 +645,10 @@ std::optional<scaled> evaluate(kind f, long double x)
     return fma_instruction ? evaluate_with_fma(f, x) : evaluate_without_fma(f, x);
 }
 
-prepared prepare(const format& fmt, const scaled& exact)
+void prepare(const format& fmt, const scaled& exact, prepared& p)
 {
-    prepared p;
-    if (!std::isnormal(exact.m.hi) || exact.e < -17000 || exact.e > 17000) return p;
+    p = {};
+    if (!std::isnormal(exact.m.hi) || exact.e < -17000 || exact.e > 17000) return;
     // Normalise: |m.hi| in [1, 2).
     const int k = exponent_of(exact.m.hi) + 1;
     const dd m = scale(exact.m, 1 - k);
@@ -661,15 +661,14 @@ prepared prepare(const format& fmt, const scaled& exact)
     if (a_hi == 1 && a_lo < 0) binade = e;
     if (!exact.binade_certain) {
         constexpr double doubt = 0x1p-86;
-        if (std::fabs((a_hi - 1) + a_lo) <= doubt || (2 - a_hi) - a_lo <= 2 * doubt) return p;
+        if (std::fabs((a_hi - 1) + a_lo) <= doubt || (2 - a_hi) - a_lo <= 2 * doubt) return;
     }
     const long q = ulp_exponent(fmt, binade);
-    if (-q < LDBL_MIN_EXP - 1 || -q > LDBL_MAX_EXP - 1) return p;  // 2^-q not a normal long double
+    if (-q < LDBL_MIN_EXP - 1 || -q > LDBL_MAX_EXP - 1) return;  // 2^-q not a normal long double
     p.minus_q = static_cast<int>(-q);
     p.inverse_ulp = -q >= DBL_MIN_EXP - 1 && -q <= DBL_MAX_EXP - 1 ? two_to(p.minus_q) : 0;
     p.scaled_exact = scale(m, static_cast<int>(e - q));  // below 2^64 in ulps
     p.usable = true;
-    return p;
 }
 
 }  // namespace invhyp::accuracy::fast

@@ -65,7 +65,10 @@ struct prepared {
     double inverse_ulp = 0;    // 2^-q when it is a normal double, else 0
     dd scaled_exact{0, 0};     // the exact value in ulps
 };
-prepared prepare(const format& fmt, const scaled& exact);
+// Written in place: a copy made just after the stores that fill it would
+// wait on them (the processor cannot forward several narrow stores to one
+// wide load).
+void prepare(const format& fmt, const scaled& exact, prepared& out);
 
 // (computed - exact) in ulps of the exact value, within figure_bound of
 // the true figure, into *d; false when the reference cannot say (a binade
