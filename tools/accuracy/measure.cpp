@@ -233,14 +233,16 @@ public:
         int e = 0;
         std::frexp(r.hi, &e);  // 2^(e-1) <= hi < 2^e
         const long double spacing = std::ldexp(1.0L, e - 1 - f.result_format->digits);
-        lo_ = static_cast<double>(std::log2(spacing));  // log2 of the bounds: double is all the draw needs
-        hi_ = static_cast<double>(std::log2(std::max(r.hi - r.lo, spacing)));
+        // In long double: the distances of an extended range run beyond the
+        // double exponents.
+        lo_ = std::log2(spacing);
+        hi_ = std::log2(std::max(r.hi - r.lo, spacing));
     }
     long double operator()(std::uint64_t k) const
     {
         const std::uint64_t bits = mix(stream_ + k);
-        const double t = static_cast<double>(bits >> 11) * 0x1p-53;  // uniform in [0, 1), exact
-        const long double distance = static_cast<long double>(std::exp2(lo_ + (hi_ - lo_) * t));
+        const long double t = static_cast<long double>(bits >> 11) * 0x1p-53L;  // uniform in [0, 1), exact
+        const long double distance = std::exp2(lo_ + (hi_ - lo_) * t);
         long double x = r_.hi - distance;
         if (f_->result_format == &double_format) x = static_cast<double>(x);  // an argument of the double functions
         x = std::clamp(x, r_.lo, r_.hi);
@@ -251,7 +253,7 @@ private:
     const family* f_;
     range r_;
     std::uint64_t stream_;
-    double lo_ = 0, hi_ = 0;
+    long double lo_ = 0, hi_ = 0;
 };
 
 // The search of one row over one unit, `budget` evaluations.  First an
