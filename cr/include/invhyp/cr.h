@@ -27,6 +27,33 @@
 extern "C" {
 #endif
 
+/* Single precision (float), with the same guarantees in that format
+ * (24-bit significand, its subnormals included), rounded in MXCSR's
+ * rounding mode (which fesetround sets). */
+
+/* asinhf(x) for every x, as asinh. */
+INVHYP_CR_API float invhyp_cr_asinhf(float x);
+/* acoshf(x) for x >= 1, as acosh. */
+INVHYP_CR_API float invhyp_cr_acoshf(float x);
+/* atanhf(x) for -1 <= x <= 1, as atanh. */
+INVHYP_CR_API float invhyp_cr_atanhf(float x);
+
+/* The same rounded to nearest (_rn), upward (_ru), downward (_rd) or
+ * toward zero (_rz) whatever the caller's rounding mode, which they leave
+ * as found; otherwise as above. */
+INVHYP_CR_API float invhyp_cr_asinhf_rn(float x);
+INVHYP_CR_API float invhyp_cr_asinhf_ru(float x);
+INVHYP_CR_API float invhyp_cr_asinhf_rd(float x);
+INVHYP_CR_API float invhyp_cr_asinhf_rz(float x);
+INVHYP_CR_API float invhyp_cr_acoshf_rn(float x);
+INVHYP_CR_API float invhyp_cr_acoshf_ru(float x);
+INVHYP_CR_API float invhyp_cr_acoshf_rd(float x);
+INVHYP_CR_API float invhyp_cr_acoshf_rz(float x);
+INVHYP_CR_API float invhyp_cr_atanhf_rn(float x);
+INVHYP_CR_API float invhyp_cr_atanhf_ru(float x);
+INVHYP_CR_API float invhyp_cr_atanhf_rd(float x);
+INVHYP_CR_API float invhyp_cr_atanhf_rz(float x);
+
 /* Double precision. */
 
 /* asinh(x) for every x; asinh(±0) = ±0, asinh(±inf) = ±inf. */
