@@ -6,19 +6,30 @@
 //
 //   With y = acosh(x), u = 2^-53, for 1 < x < inf:
 //
-//   y = log(z), z = x + s, s = sqrt(x^2 - 1): x^2 is exact (x has 24
-//   bits), x^2 - 1 rounded (exact below 2^24), its root rounded, so s =
-//   S (1 + e), |e| <= 1.5u + u^2, S the exact root.  s <= x (the rounded
-//   x^2 - 1 is at most x^2, a double), so x + s = zh + zl exactly
-//   (Fast2Sum) with |zl| <= u zh, and z = x + s differs from Z = x + S
-//   by |s - S| <= 1.51u S: log(z) moves by at most 1.51u S/Z, which is at
-//   most 1.51u y, since log(Z) >= (Z - 1)/Z >= S/Z (Z - 1 = x - 1 + S).
-//   No cancellation is left however close x is to 1 (x - 1 is not formed,
-//   and the low part zl keeps z - 1 accurate): y > 2^-11.5.  single_log
-//   (log_core_single.hpp), which keeps its bound relative however close
-//   z is to 1, adds 9.7u log(z): in all 11.3u y.  x^2 and z stay far
-//   inside the double range (z < 2^130).
+//   1 < x < 2^8:  y = log(z), z = x + s, s = sqrt(x^2 - 1): x^2 is exact
+//       (x has 24 bits), x^2 - 1 rounded (exact below 2^24), its root
+//       rounded, so s = S (1 + e), |e| <= 1.5u + u^2, S the exact root.
+//       s <= x (the rounded x^2 - 1 is at most x^2, a double), so x + s =
+//       zh + zl exactly (Fast2Sum) with |zl| <= u zh, and z = x + s
+//       differs from Z = x + S by |s - S| <= 1.51u S: log(z) moves by at
+//       most 1.51u S/Z, which is at most 1.51u y, since log(Z) >= (Z -
+//       1)/Z >= S/Z (Z - 1 = x - 1 + S).  No cancellation is left however
+//       close x is to 1 (x - 1 is not formed, and the low part zl keeps
+//       z - 1 accurate): y > 2^-11.5.  single_log (log_core_single.hpp),
+//       whose bound stays relative however close z is to 1, adds 23.5u y
+//       (z < 1 + 2^-9) or 6.1u y + 2^-56.58 <= 27.5u y (y >= 2^-9.0015
+//       otherwise): in all 29.1u y.
 //
+//   x >= 2^8:  y = log(2x) - S(w), w = 1/x^2 <= 2^-16, S(w) = w/4 +
+//       3w^2/32 + 5w^3/96 + ..., truncated with error below (35w^4/1024) /
+//       (1 - w) <= 2^-68.9; w = 1/(x x) (x x exact, the quotient rounded),
+//       S in Horner's scheme and its last product err by at most 4u |S| <=
+//       2^-69.  single_log(2x) (2x exact) adds -S as its extra term, so the
+//       division runs beside the logarithm rather than before it; with
+//       E >= 9 it errs by at most 4.4u y + 2^-56.58, y >= log(2^9) -
+//       2^-17: in all 4.5u y.  x x and 2x stay far inside the double
+//       range (2x < 2^130).
+
 //   Rounding test and final rounding (single.hpp): the bound is below
 //   63.99u y, so y is within rounding_radius = 64 of its ulps of the
 //   exact value; when a float boundary lies that close the accurate path
@@ -54,13 +65,26 @@ namespace {
     return static_cast<float>(invalid_nan());
 }
 
-// The path for 1 < x < inf, in round-to-nearest.
+constexpr std::uint32_t large_bits = 0x43800000;  // 2^8: from here, log(2x) - S(1/x^2)
+
+// The paths for 1 < x < inf, in round-to-nearest.
 template <class A>
 INVHYP_CR_INLINE double acoshf_log(double x)
 {
-    const double s = square_root(x * x - 1.0);
+    const double s = square_root(A::mul_add(x, x, -1.0));  // x x is exact: one rounding either way
     const dd z = fast_two_sum(x, s);
-    return single_log<A, true>(z.hi, z.lo);
+    return single_log<A, true>(z.hi, z.lo, -0.0);
+}
+
+template <class A>
+INVHYP_CR_INLINE double acoshf_large(double x)
+{
+    constexpr double s1 = -0x1p-2;                // -1/4
+    constexpr double s2 = -0x1.8p-4;              // -3/32
+    constexpr double s3 = -0x1.aaaaaaaaaaaabp-5;  // -5/96 rounded to nearest
+    const double w = 1.0 / (x * x);
+    const double s = w * A::mul_add(w, A::mul_add(w, s3, s2), s1);
+    return single_log<A, false>(x + x, 0.0, s);
 }
 
 template <class A, rounding_choice R>
@@ -70,10 +94,10 @@ INVHYP_CR_INLINE single_result acoshf_fast(float x)
     if (bits - (single_one_bits + 1) >= single_infinity_bits - (single_one_bits + 1)) [[unlikely]]
         return {true, acoshf_special(x)};
 
-    const single_evaluation e = evaluate_in_nearest<R>(static_cast<double>(x), false, [](double v) INVHYP_CR_LAMBDA_INLINE {
-        return acoshf_log<A>(v);
+    const single_evaluation e = evaluate_in_nearest<R>(static_cast<double>(x), false, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
+        return bits < large_bits ? acoshf_log<A>(v) : acoshf_large<A>(v);
     });
-    return round_to_single(e, false);
+    return round_to_single(e, 0.0f);
 }
 
 template <class A, rounding_choice R>

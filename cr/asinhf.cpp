@@ -30,15 +30,25 @@
 //       itself, at most a v/6 <= 2^-10.58 a: 0.003 u a; the last sum by
 //       u |y|.  With a <= 1.0007 y: at most 1.6 u y.
 //
-//   a >= 2^-4:  y = log(z), z = a + s, s = sqrt(a^2 + 1): a^2 + 1 rounded
-//       (a^2 is exact), its root rounded, so s = S (1 + e), |e| <= 1.5u +
-//       u^2, S the exact root; z = a + s rounded.  z is Z = a + S within a
-//       relative 1.5u S/Z + u + O(u^2) <= 2.42u (S/Z <= 0.9413 from
-//       a = 2^-4 on), which moves log(z) by at most 2.43u; relative to
+//   2^-4 <= a < 2^8:  y = log(z), z = a + s, s = sqrt(a^2 + 1): a^2 + 1
+//       rounded (a^2 is exact), its root rounded, so s = S (1 + e), |e| <=
+//       1.5u + u^2, S the exact root; z = a + s rounded.  z is Z = a + S
+//       within a relative 1.5u S/Z + u + O(u^2) <= 2.42u (S/Z <= 0.9413
+//       from a = 2^-4 on), which moves log(z) by at most 2.43u; relative to
 //       y >= asinh(2^-4) = 0.062459, 38.9u.  single_log
-//       (log_core_single.hpp) adds 9.7u log(z): in all 48.6u y.  a^2 and z
-//       stay far inside the double range (z < 2^130).
+//       (log_core_single.hpp; z >= 1.06, so E = j = 0 does not occur) adds
+//       6.1u y + 2^-56.58 <= 7.5u y: in all 46.4u y.
 //
+//   a >= 2^8:  y = log(2a) + S(w), w = 1/a^2 <= 2^-16, S(w) = w/4 -
+//       3w^2/32 + 5w^3/96 - ..., alternating with decreasing terms,
+//       truncated with error below 35w^4/1024 <= 2^-68.9; w = 1/(a a)
+//       (a a exact, the quotient rounded), S in Horner's scheme and its
+//       last product err by at most 4u |S| <= 2^-69.  single_log(2a) (2a
+//       exact) adds S as its extra term, so the root and the division run
+//       beside the logarithm rather than before it; with E >= 9 it errs by
+//       at most 4.4u y + 2^-56.58, y >= log(2^9): in all 4.5u y.  a a and
+//       z stay far inside the double range (2a < 2^130).
+
 //   Rounding test and final rounding (single.hpp): every path's bound is
 //   below 63.99u y, so y is within rounding_radius = 64 of its ulps of
 //   the exact value; when a float boundary lies that close the accurate
@@ -61,7 +71,8 @@
 namespace invhyp::cr::detail {
 namespace {
 
-constexpr std::uint32_t log_bits = 0x3d800000;  // 2^-4: from here, the logarithm
+constexpr std::uint32_t log_bits = 0x3d800000;    // 2^-4: from here, the logarithm
+constexpr std::uint32_t large_bits = 0x43800000;  // 2^8: from here, log(2a) + S(1/a^2)
 
 // |x| < 2^-12, x != 0: x, or its neighbour toward zero when d is down.
 INVHYP_CR_INLINE float asinhf_by_bits(std::uint32_t bits, direction d)
@@ -107,8 +118,19 @@ INVHYP_CR_INLINE double asinhf_series(double a)
 template <class A>
 INVHYP_CR_INLINE double asinhf_log(double a)
 {
-    const double s = square_root(a * a + 1.0);
-    return single_log<A, false>(a + s, 0.0);
+    const double s = square_root(A::mul_add(a, a, 1.0));  // a a is exact: one rounding either way
+    return single_log<A, false>(a + s, 0.0, -0.0);
+}
+
+template <class A>
+INVHYP_CR_INLINE double asinhf_large(double a)
+{
+    constexpr double s1 = 0x1p-2;                // 1/4
+    constexpr double s2 = -0x1.8p-4;             // -3/32
+    constexpr double s3 = 0x1.aaaaaaaaaaaabp-5;  // 5/96 rounded to nearest
+    const double w = 1.0 / (a * a);
+    const double s = w * A::mul_add(w, A::mul_add(w, s3, s2), s1);
+    return single_log<A, false>(a + a, 0.0, s);
 }
 
 template <class A, rounding_choice R>
@@ -120,12 +142,12 @@ INVHYP_CR_INLINE single_result asinhf_fast(float x)
         return {true, x + x};
     if (magnitude < single_tiny_bits) return {true, asinhf_tiny<R>(x, magnitude)};
 
-    const bool negative = bits != magnitude;
-    const double a = static_cast<double>(std::bit_cast<float>(magnitude));
-    const single_evaluation e = evaluate_in_nearest<R>(a, negative, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
-        return magnitude < log_bits ? asinhf_series<A>(v) : asinhf_log<A>(v);
+    const single_evaluation e = evaluate_in_nearest<R>(magnitude_of(x), bits != magnitude, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+        return magnitude < log_bits     ? asinhf_series<A>(v)
+               : magnitude < large_bits ? asinhf_log<A>(v)
+                                        : asinhf_large<A>(v);
     });
-    return round_to_single(e, negative);
+    return round_to_single(e, sign_of(x));
 }
 
 template <class A, rounding_choice R>

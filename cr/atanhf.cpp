@@ -34,10 +34,11 @@
 //       1 - a are exact (a has 24 bits and is at least 2^-4) and the
 //       quotient is rounded: q is within u q of the exact quotient, which
 //       moves log(q) by at most u (1 + u).  single_log
-//       (log_core_single.hpp) adds 9.7u log(q), and the halving is exact:
-//       y errs by at most 9.7u y + 0.51u, relative to y >= atanh(2^-4) =
-//       0.062582 at most 17.9u y.  1.13 < q < 2^25.
-//
+//       (log_core_single.hpp; q > 1.13, so E = j = 0 does not occur) adds
+//       6.1u log(q) + 2^-56.58, and the halving is exact: y errs by at most
+//       6.1u y + 2^-57.58 + 0.51u, relative to y >= atanh(2^-4) = 0.062582
+//       at most 14.9u y.  1.13 < q < 2^25.
+
 //   Rounding test and final rounding (single.hpp): every path's bound is
 //   below 63.99u y, so y is within rounding_radius = 64 of its ulps of
 //   the exact value; when a float boundary lies that close the accurate
@@ -122,7 +123,7 @@ template <class A>
 INVHYP_CR_INLINE double atanhf_log(double a)
 {
     const double q = (1.0 + a) / (1.0 - a);  // both exact
-    return 0.5 * single_log<A, false>(q, 0.0);
+    return 0.5 * single_log<A, false>(q, 0.0, -0.0);
 }
 
 template <class A, rounding_choice R>
@@ -135,12 +136,10 @@ INVHYP_CR_INLINE single_result atanhf_fast(float x)
         return {true, atanhf_special(x)};
     }
 
-    const bool negative = bits != magnitude;
-    const double a = static_cast<double>(std::bit_cast<float>(magnitude));
-    const single_evaluation e = evaluate_in_nearest<R>(a, negative, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+    const single_evaluation e = evaluate_in_nearest<R>(magnitude_of(x), bits != magnitude, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
         return magnitude < log_bits ? atanhf_series<A>(v) : atanhf_log<A>(v);
     });
-    return round_to_single(e, negative);
+    return round_to_single(e, sign_of(x));
 }
 
 template <class A, rounding_choice R>

@@ -119,12 +119,20 @@ INVHYP_CR_INLINE direction direction_for(bool negative)
         return magnitude_direction(named_mode(R), negative);
 }
 
+// Loads csr into MXCSR; a and b are computed before it and used after
+// (rounding.hpp's load_mxcsr for a double and a float).
+INVHYP_CR_INLINE void load_mxcsr(std::uint32_t csr, double& a, float& b)
+{
+    __asm__ __volatile__("ldmxcsr %2" : "+x"(a), "+x"(b) : "m"(csr));
+}
+
 // y = evaluate(a) > 0 computed in round-to-nearest whatever the caller's
-// mode, and the direction in which the float result's magnitude is
-// rounded.  evaluate must be inlined (it holds the arithmetic of the
-// caller's FMA variant).
+// mode, its conversion to float in round-to-nearest, and the direction in
+// which the float result's magnitude is rounded.  evaluate must be
+// inlined (it holds the arithmetic of the caller's FMA variant).
 struct single_evaluation {
     double y;
+    float nearest;
     direction d;
 };
 
@@ -132,22 +140,33 @@ template <rounding_choice R, class Evaluate>
 INVHYP_CR_INLINE single_evaluation evaluate_in_nearest(double a, bool negative, Evaluate evaluate)
 {
     if (rounding_to_nearest()) [[likely]] {
-        if constexpr (R == rounding_choice::caller)
-            return {evaluate(a), direction::to_nearest};
-        else
-            return {evaluate(a), magnitude_direction(named_mode(R), negative)};
+        const double y = evaluate(a);
+        const direction d = R == rounding_choice::caller ? direction::to_nearest : magnitude_direction(named_mode(R), negative);
+        return {y, static_cast<float>(y), d};
     }
     const std::uint32_t csr = read_mxcsr();
     const rounding_control mode = R == rounding_choice::caller ? rounding_of(csr) : named_mode(R);
     load_mxcsr(csr & ~mxcsr_rounding_bits, a);
     double y = evaluate(a);
-    load_mxcsr(csr, y);
-    return {y, magnitude_direction(mode, negative)};
+    float nearest = static_cast<float>(y);
+    load_mxcsr(csr, y, nearest);
+    return {y, nearest, magnitude_direction(mode, negative)};
+}
+
+// v with its sign flipped where sign (0 or -0) is -0, and x's sign bit
+// alone.
+INVHYP_CR_INLINE float flip_sign(float v, float sign) { return _mm_cvtss_f32(_mm_xor_ps(_mm_set_ss(v), _mm_set_ss(sign))); }
+INVHYP_CR_INLINE float sign_of(float x) { return _mm_cvtss_f32(_mm_and_ps(_mm_set_ss(x), _mm_set_ss(-0.0f))); }
+INVHYP_CR_INLINE double magnitude_of(float x)
+{
+    return _mm_cvtsd_f64(_mm_andnot_pd(_mm_set_sd(-0.0), _mm_set_sd(static_cast<double>(x))));
 }
 
 // The rounding test and the final rounding of y to float in direction d,
-// with the sign of a negative argument (see above).
-INVHYP_CR_INLINE single_result round_to_single(single_evaluation e, bool negative)
+// with the sign (0 or -0) of the argument (see above).  To nearest the
+// float is the processor's conversion, which agrees with the bits' when
+// the test passes (it differs only at a tie, which fails the test).
+INVHYP_CR_INLINE single_result round_to_single(single_evaluation e, float sign)
 {
     constexpr int dropped_bits = 52 - 23;
     constexpr std::uint64_t low_mask = (std::uint64_t{1} << dropped_bits) - 1;
@@ -156,9 +175,10 @@ INVHYP_CR_INLINE single_result round_to_single(single_evaluation e, bool negativ
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(e.y) + (e.d == direction::to_nearest ? midpoint : 0);
     const std::uint64_t low = bits & low_mask;
     const bool decided = low - (rounding_radius + 1) < low_mask - 2 * rounding_radius;  // R < low < 2^29 - R
+    if (e.d == direction::to_nearest) return {decided, flip_sign(e.nearest, sign)};
     const std::uint64_t top = (bits >> dropped_bits) + (e.d == direction::up ? 1 : 0);
     const auto magnitude = static_cast<std::uint32_t>(top - exponent_offset);
-    return {decided, std::bit_cast<float>(magnitude | (negative ? single_sign_bit : 0))};
+    return {decided, flip_sign(std::bit_cast<float>(magnitude), sign)};
 }
 
 // The float of encoding `bits`, an inexact result taken from the bits:

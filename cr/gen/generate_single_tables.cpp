@@ -12,6 +12,7 @@
 
 #include <mpfr.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -41,25 +42,25 @@ std::string hex(double x)
 
 int print_log_table()
 {
-    constexpr int index_bits = 7;
+    constexpr int index_bits = 8;
     constexpr int entries = 1 << index_bits;
-    const double tau = 0x1p-8;
+    const double tau = 0x1p-9;
     struct entry {
         double r;
         double minus_log_r;
     };
     std::vector<entry> table;
     for (int j = 0; j < entries; ++j) {
-        // The interval of index j: m in [lo, hi), c = 1 + j/128 its centre.
+        // The interval of index j: m in [lo, hi), c = 1 + j/256 its centre.
         mpfr_value c(wide), lo(wide), hi(wide), r(26), t(wide), y(wide), minus_log_r(wide);
         mpfr_set_ui(c, static_cast<unsigned long>(entries + j), MPFR_RNDN);
         mpfr_div_2si(c, c, index_bits, MPFR_RNDN);  // exact
         mpfr_set_si(lo, 2 * j - 1, MPFR_RNDN);
         mpfr_div_2si(lo, lo, index_bits + 1, MPFR_RNDN);
-        mpfr_add_ui(lo, lo, 1, MPFR_RNDN);  // 1 + (j - 1/2)/128, exact
+        mpfr_add_ui(lo, lo, 1, MPFR_RNDN);  // 1 + (j - 1/2)/256, exact
         mpfr_set_si(hi, 2 * j + 1, MPFR_RNDN);
         mpfr_div_2si(hi, hi, index_bits + 1, MPFR_RNDN);
-        mpfr_add_ui(hi, hi, 1, MPFR_RNDN);  // 1 + (j + 1/2)/128, exact
+        mpfr_add_ui(hi, hi, 1, MPFR_RNDN);  // 1 + (j + 1/2)/256, exact
         if (j == 0)
             mpfr_set_ui(r, 1, MPFR_RNDN);
         else
@@ -70,13 +71,13 @@ int print_log_table()
         const double l = mpfr_get_d(minus_log_r, MPFR_RNDN);
 
         // |m r - 1| <= tau at both ends (m r - 1 is monotonic in m).
-        mpfr_value end_error(wide), smallest_log(wide), bound(wide);
+        mpfr_value smallest_log(wide), bound(wide);
         mpfr_set_ui(bound, 0, MPFR_RNDN);
         for (mpfr_srcptr end : {static_cast<mpfr_srcptr>(lo), static_cast<mpfr_srcptr>(hi)}) {
             mpfr_mul(t, end, r, MPFR_RNDN);  // exact
             mpfr_sub_ui(t, t, 1, MPFR_RNDN);  // exact
             mpfr_abs(t, t, MPFR_RNDN);
-            require(mpfr_cmp_d(t, tau) <= 0, "|m r - 1| <= 2^-8", j);
+            require(mpfr_cmp_d(t, tau) <= 0, "|m r - 1| <= 2^-9", j);
             mpfr_max(bound, bound, t, MPFR_RNDN);
         }
         // For j >= 1, with the exponent E = 0 the result is log(m) >= log(lo):
@@ -88,6 +89,7 @@ int print_log_table()
             require(mpfr_cmp_d(y, l) >= 0 && mpfr_cmp(y, minus_log_r) >= 0, "-log(r) <= 2 log(m)", j);
             require(mpfr_cmp(smallest_log, bound) >= 0, "|m r - 1| <= log(m)", j);
             require(l > 0, "-log(r) > 0", j);
+            require(mpfr_cmp_d(smallest_log, std::exp2(-9.0015)) >= 0, "log(m) >= 2^-9.0015", j);
         }
         table.push_back({mpfr_get_d(r, MPFR_RNDN), l});
     }
@@ -99,12 +101,12 @@ int print_log_table()
     std::printf("//   build/bin/invhyp_cr_generate_single_tables log > cr/log_table_single.cpp\n");
     std::printf("//\n");
     std::printf("// The table of the float functions' logarithm (log_core_single.hpp): for\n");
-    std::printf("// each index j, r is 1/(1 + j/128) rounded to 26 significant bits (1 for\n");
+    std::printf("// each index j, r is 1/(1 + j/256) rounded to 26 significant bits (1 for\n");
     std::printf("// j = 0) and minus_log_r is -log(r) rounded to nearest.  The generator has\n");
-    std::printf("// checked that |m r - 1| <= 2^-8 at both ends of every interval [1 + (j -\n");
-    std::printf("// 1/2)/128, 1 + (j + 1/2)/128), and that for j >= 1, over the interval,\n");
+    std::printf("// checked that |m r - 1| <= 2^-9 at both ends of every interval [1 + (j -\n");
+    std::printf("// 1/2)/256, 1 + (j + 1/2)/256), and that for j >= 1, over the interval,\n");
     std::printf("// -log(r) (exact and rounded) is at most 2 log(m), |m r - 1| at most\n");
-    std::printf("// log(m), and minus_log_r positive.\n");
+    std::printf("// log(m), log(m) at least 2^-9.0015, and minus_log_r positive.\n");
     std::printf("#include \"log_core_single.hpp\"\n\n");
     std::printf("namespace invhyp::cr::detail {\n\n");
     std::printf("const single_log_entry single_log_table[%d] = {\n", entries);
