@@ -4,6 +4,7 @@
 // "items_per_second" counter), and per family the three parts of a
 // sample: drawing the argument, the candidates the family's rows measure,
 // and the fast reference's exact value.
+#include "tools/accuracy/calls.hpp"
 #include "tools/accuracy/families.hpp"
 #include "tools/accuracy/measure.hpp"
 #include "tools/accuracy/reference.hpp"
@@ -63,7 +64,7 @@ void register_all()
         benchmark::RegisterBenchmark((f.name + "/draw+candidates").c_str(), [&f](benchmark::State& s) {
             per_argument(s, f, [&f](long double x) {
                 long double sum = 0;
-                for (const candidate& c : f.candidates) sum += c.rounds >= 0 ? 0 : c.evaluate(x);
+                for (const candidate& c : f.candidates) sum += c.rounds >= 0 ? 0 : call(c, x);
                 return sum;
             });
         });

@@ -5,6 +5,7 @@
 #include "bench/arguments.hpp"
 #include "bench/cr_benchmarks.hpp"
 #include "bench/crl_benchmarks.hpp"
+#include "bench/rounding_benchmarks.hpp"
 #include "invhyp/function_table.hpp"
 
 #include <benchmark/benchmark.h>
@@ -165,6 +166,7 @@ int main(int argc, char** argv)
     reporter.print_summary();
     print_cr_summary([&](const std::string& name) { return reporter.ns(name); });
     print_crl_summary([&](const std::string& name) { return reporter.ns(name); });
+    print_rounding_summary([&](const std::string& name) { return reporter.ns(name); });
     benchmark::Shutdown();
     return 0;
 }

@@ -731,7 +731,7 @@ std::uint64_t accurate_summed_constant(int j, int limbs, std::uint64_t* out)
     return error;
 }
 
-double accurate_double(inverse_hyperbolic f, double x)
+double accurate_double(inverse_hyperbolic f, double x, rounding m)
 {
     constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
     constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;
@@ -740,14 +740,7 @@ double accurate_double(inverse_hyperbolic f, double x)
     const std::uint64_t magnitude = bits & ~sign_bit;
     // x is normal here (|x| >= 2^-30).
     const binary_value a{(magnitude & fraction_mask) | (fraction_mask + 1), static_cast<int>(magnitude >> 52) - 1075};
-    direction d = direction::to_nearest;
-    switch (rounding_of(read_mxcsr())) {
-    case rounding_control::to_nearest: d = direction::to_nearest; break;
-    case rounding_control::toward_zero: d = direction::down; break;
-    case rounding_control::upward: d = negative ? direction::down : direction::up; break;
-    case rounding_control::downward: d = negative ? direction::up : direction::down; break;
-    }
-    const binary_value r = accurate_value(f, a, 53, d);
+    const binary_value r = accurate_value(f, a, 53, direction_of(m, negative));
     // A normal double: the results exceed 2^-31.
     const std::uint64_t result_bits =
         (static_cast<std::uint64_t>(r.exponent + 52 + 1023) << 52) | (r.significand & fraction_mask);

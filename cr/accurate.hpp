@@ -6,6 +6,8 @@
 // 64 bits (the extended family's too).
 #pragma once
 
+#include <invhyp/cr.hpp>
+
 #include "double_double.hpp"
 #include "function.hpp"
 
@@ -17,6 +19,19 @@ using inverse_hyperbolic = cr::function;
 
 // The direction of rounding of a positive result (toward zero is down).
 enum class direction { to_nearest, up, down };
+
+// The direction in which the magnitude of a result of the given sign
+// rounds in mode m.
+constexpr direction direction_of(rounding m, bool negative)
+{
+    switch (m) {
+    case rounding::to_nearest: return direction::to_nearest;
+    case rounding::upward: return negative ? direction::down : direction::up;
+    case rounding::downward: return negative ? direction::up : direction::down;
+    case rounding::toward_zero: break;
+    }
+    return direction::down;
+}
 
 // The value significand * 2^exponent.
 struct binary_value {
@@ -45,9 +60,9 @@ binary_value accurate_value_from(inverse_hyperbolic f, binary_value x, int preci
 std::uint64_t accurate_summed_constant(int j, int limbs, std::uint64_t* out);
 
 // f(x) for a finite double x with 2^-30 <= |x| in f's domain, correctly
-// rounded in the rounding mode MXCSR holds; asinh and atanh take either
-// sign.  Called, out of line, when a fast path cannot decide.
-[[gnu::cold]] double accurate_double(inverse_hyperbolic f, double x);
+// rounded in mode m; asinh and atanh take either sign.  Called, out of
+// line, when a fast path cannot decide.
+[[gnu::cold]] double accurate_double(inverse_hyperbolic f, double x, rounding m);
 
 // The generated constants (accurate_table.cpp): floor(v 2^1024) as 16
 // limbs, least significant first, for v = log(2) and v = -log(1 - 2^-j),

@@ -46,17 +46,20 @@
 //   = 3.188 U >= 3.166 U; 0x1.88p-70 = 3.063 U >= 3.028 U; 0x1.a8p-71 =
 //   1.656 U >= 1.618 U.  Otherwise the accurate path (accurate.cpp).  In a
 //   directed mode the evaluation runs in round-to-nearest and MXCSR is
-//   restored before the test.
+//   restored before the test.  The
+//   functions of a fixed mode (the _rn, _ru, _rd and _rz entry points) do
+//   the same in that mode, the test's last additions done to nearest and
+//   their exact errors deciding the rounding (rounding.hpp), so MXCSR is
+//   not switched to round.
 //
 // Special cases: acosh(1) = +0 in every rounding mode (the one exact
 // case); acosh(+inf) = +inf; x < 1, -0 and -inf included, is a domain
 // error: NaN, FE_INVALID, errno EDOM; a NaN is returned quiet (x + x,
 // FE_INVALID for a signalling NaN only), errno untouched.
-#include <invhyp/cr.h>
-
 #include "accurate.hpp"
 #include "detail.hpp"
 #include "log_core.hpp"
+#include "registry.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -141,38 +144,42 @@ INVHYP_CR_INLINE approximation acosh_large(double x)
     return {y.hi, y.mid, y.low, y.magnitude * large_radius};
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE fast_result acosh_fast(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     if (bits - (one_bits + 1) >= infinity_bits - (one_bits + 1)) [[unlikely]]
         return {true, acosh_special(x)};
 
-    return evaluate_and_round(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
+    return evaluate_and_round<R>(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
         return bits < z_from_2_bits ? acosh_near<A>(v) : bits < large_bits ? acosh_far<A>(v) : acosh_large<A>(v);
     });
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE double acosh_whole(double x)
 {
-    const fast_result r = acosh_fast<A>(x);
+    const fast_result r = acosh_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_double(inverse_hyperbolic::acosh, x);
+    return accurate_double(inverse_hyperbolic::acosh, x, sse_mode_of<R>());
+}
+
+template <class A>
+INVHYP_CR_INLINE double acosh_in(double x, rounding m)
+{
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return acosh_whole<A, decltype(r)>(x); });
 }
 
 }  // namespace
 
-[[gnu::target("fma")]] double acosh_fma(double x) { return acosh_whole<with_fma>(x); }
-double acosh_no_fma(double x) { return acosh_whole<without_fma>(x); }
-[[gnu::target("fma")]] fast_result acosh_fast_fma(double x) { return acosh_fast<with_fma>(x); }
-fast_result acosh_fast_no_fma(double x) { return acosh_fast<without_fma>(x); }
+[[gnu::target("fma")]] double acosh_fma(double x) { return acosh_whole<with_fma, callers_rounding>(x); }
+double acosh_no_fma(double x) { return acosh_whole<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] fast_result acosh_fast_fma(double x) { return acosh_fast<with_fma, callers_rounding>(x); }
+fast_result acosh_fast_no_fma(double x) { return acosh_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] double acosh_fma_in(double x, rounding m) { return acosh_in<with_fma>(x, m); }
+double acosh_no_fma_in(double x, rounding m) { return acosh_in<without_fma>(x, m); }
 
 }  // namespace invhyp::cr::detail
 
-extern "C" double invhyp_cr_acosh(double x)
-{
-    using namespace invhyp::cr::detail;
-    return fma_available ? acosh_fma(x) : acosh_no_fma(x);
-}
+INVHYP_CR_ENTRY_POINTS(double, acosh)

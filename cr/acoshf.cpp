@@ -40,11 +40,10 @@
 // case); acosh(+inf) = +inf; x < 1, -0 and -inf included, is a domain
 // error: NaN, FE_INVALID, errno EDOM; a NaN is returned quiet (x + x,
 // FE_INVALID for a signalling NaN only), errno untouched.
-#include <invhyp/cr.h>
-
 #include "accurate.hpp"
 #include "detail_single.hpp"
 #include "log_core_single.hpp"
+#include "registry.hpp"
 #include "single.hpp"
 
 #include <bit>
@@ -87,7 +86,7 @@ INVHYP_CR_INLINE double acoshf_large(double x)
     return single_log<A, false>(x + x, 0.0, s);
 }
 
-template <class A, rounding_choice R>
+template <class A, class R>
 INVHYP_CR_INLINE single_result acoshf_fast(float x)
 {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
@@ -100,45 +99,30 @@ INVHYP_CR_INLINE single_result acoshf_fast(float x)
     return round_to_single(e, 0.0f);
 }
 
-template <class A, rounding_choice R>
+template <class A, class R>
 INVHYP_CR_INLINE float acoshf_whole(float x)
 {
     const single_result r = acoshf_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_single(inverse_hyperbolic::acosh, x, direction_for<R>(false));
+    return accurate_single(inverse_hyperbolic::acosh, x, direction_under<R>(false));
 }
 
-template <rounding_choice R>
-[[gnu::target("fma")]] float acoshf_fma_in(float x)
+template <class A>
+INVHYP_CR_INLINE float acoshf_in(float x, rounding m)
 {
-    return acoshf_whole<with_fma, R>(x);
-}
-template <rounding_choice R>
-float acoshf_no_fma_in(float x)
-{
-    return acoshf_whole<without_fma, R>(x);
-}
-template <rounding_choice R>
-float acoshf_entry(float x)
-{
-    return fma_available ? acoshf_fma_in<R>(x) : acoshf_no_fma_in<R>(x);
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return acoshf_whole<A, decltype(r)>(x); });
 }
 
 }  // namespace
 
-float acoshf_fma(float x) { return acoshf_fma_in<rounding_choice::caller>(x); }
-float acoshf_no_fma(float x) { return acoshf_no_fma_in<rounding_choice::caller>(x); }
-[[gnu::target("fma")]] single_result acoshf_fast_fma(float x) { return acoshf_fast<with_fma, rounding_choice::caller>(x); }
-single_result acoshf_fast_no_fma(float x) { return acoshf_fast<without_fma, rounding_choice::caller>(x); }
+[[gnu::target("fma")]] float acoshf_fma(float x) { return acoshf_whole<with_fma, callers_rounding>(x); }
+float acoshf_no_fma(float x) { return acoshf_whole<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] single_result acoshf_fast_fma(float x) { return acoshf_fast<with_fma, callers_rounding>(x); }
+single_result acoshf_fast_no_fma(float x) { return acoshf_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] float acoshf_fma_in(float x, rounding m) { return acoshf_in<with_fma>(x, m); }
+float acoshf_no_fma_in(float x, rounding m) { return acoshf_in<without_fma>(x, m); }
 
 }  // namespace invhyp::cr::detail
 
-using invhyp::cr::detail::acoshf_entry;
-using invhyp::cr::detail::rounding_choice;
-
-extern "C" float invhyp_cr_acoshf(float x) { return acoshf_entry<rounding_choice::caller>(x); }
-extern "C" float invhyp_cr_acoshf_rn(float x) { return acoshf_entry<rounding_choice::to_nearest>(x); }
-extern "C" float invhyp_cr_acoshf_ru(float x) { return acoshf_entry<rounding_choice::upward>(x); }
-extern "C" float invhyp_cr_acoshf_rd(float x) { return acoshf_entry<rounding_choice::downward>(x); }
-extern "C" float invhyp_cr_acoshf_rz(float x) { return acoshf_entry<rounding_choice::toward_zero>(x); }
+INVHYP_CR_ENTRY_POINTS(float, acoshf)

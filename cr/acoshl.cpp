@@ -29,18 +29,19 @@
 //   radius is |hi| 2^-85, as for asinhl, and the accurate path
 //   (accurate.cpp) decides when the test fails.  In a directed mode the
 //   evaluation runs in round-to-nearest and MXCSR is restored before the
-//   test, which runs on the x87 unit in the caller's mode.
+//   test, which runs on the x87 unit in the caller's mode.  The functions of a fixed mode (_rn, _ru, _rd, _rz)
+//   run the test in that mode, switching the x87 unit to it when it is in
+//   another.
 //
 // Special cases: acoshl(1) = +0 in every mode; acoshl(+inf) = +inf; x < 1
 // (-0, -inf and every negative number included) is a domain error: NaN,
 // FE_INVALID, errno EDOM; a NaN is returned quiet and an invalid encoding
 // gives the default NaN, both by x + x on the x87 unit (FE_INVALID for a
 // signalling NaN and an invalid encoding only), errno untouched.
-#include <invhyp/cr.h>
-
 #include "detail_extended.hpp"
 #include "extended.hpp"
 #include "log_core_extended.hpp"
+#include "registry.hpp"
 #include "rounding.hpp"
 
 #include <cerrno>
@@ -87,7 +88,7 @@ INVHYP_CR_INLINE approximation acoshl_large(dd f, int e)
     return with_radius(log_extended<A, true>(f.hi, f.lo, e + 1), -w);
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE extended_result acoshl_fast(long double x)
 {
     const extended_bits b = bits_of(x);
@@ -108,33 +109,37 @@ INVHYP_CR_INLINE extended_result acoshl_fast(long double x)
     }
     if (v.e == 0 && v.significand == integer_bit) return {true, 0.0L};  // acosh(1) = +0
     if (v.e >= large_from)
-        return evaluate_in_nearest(split({v.significand, 0}), 0.0,
+        return evaluate_in_nearest<R>(split({v.significand, 0}), 0.0,
                                    [e = v.e](dd f) INVHYP_CR_LAMBDA_INLINE { return acoshl_large<A>(f, e); });
-    return evaluate_in_nearest(split(v), 0.0, [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE {
+    return evaluate_in_nearest<R>(split(v), 0.0, [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE {
         return e == 0 ? acoshl_near<A>(a) : acoshl_middle<A>(a);
     });
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE long double acoshl_whole(long double x)
 {
-    const extended_result r = acoshl_fast<A>(x);
+    const extended_result r = acoshl_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_extended(inverse_hyperbolic::acosh, x);
+    return accurate_extended(inverse_hyperbolic::acosh, x, x87_mode_of<R>());
+}
+
+template <class A>
+INVHYP_CR_INLINE long double acoshl_in(long double x, rounding m)
+{
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return acoshl_whole<A, decltype(r)>(x); });
 }
 
 }  // namespace
 
-[[gnu::target("fma")]] long double acoshl_fma(long double x) { return acoshl_whole<with_fma>(x); }
-long double acoshl_no_fma(long double x) { return acoshl_whole<without_fma>(x); }
-[[gnu::target("fma")]] extended_result acoshl_fast_fma(long double x) { return acoshl_fast<with_fma>(x); }
-extended_result acoshl_fast_no_fma(long double x) { return acoshl_fast<without_fma>(x); }
+[[gnu::target("fma")]] long double acoshl_fma(long double x) { return acoshl_whole<with_fma, callers_rounding>(x); }
+long double acoshl_no_fma(long double x) { return acoshl_whole<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] extended_result acoshl_fast_fma(long double x) { return acoshl_fast<with_fma, callers_rounding>(x); }
+extended_result acoshl_fast_no_fma(long double x) { return acoshl_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] long double acoshl_fma_in(long double x, rounding m) { return acoshl_in<with_fma>(x, m); }
+long double acoshl_no_fma_in(long double x, rounding m) { return acoshl_in<without_fma>(x, m); }
 
 }  // namespace invhyp::cr::detail
 
-extern "C" long double invhyp_cr_acoshl(long double x)
-{
-    using namespace invhyp::cr::detail;
-    return fma_available ? acoshl_fma(x) : acoshl_no_fma(x);
-}
+INVHYP_CR_ENTRY_POINTS(long double, acoshl)

@@ -13,10 +13,10 @@
 //       nearest and away from zero it rounds to a, toward zero to the
 //       neighbour.  For 2^-960 <= a this is a - a 2^-60 in the caller's
 //       mode (a 2^-60 is exact, and lies as a^3/6 does between a and the
-//       midpoint below), which raises FE_INEXACT only.  Below 2^-960 the
-//       neighbour is taken from the bits, by the mode read from MXCSR, and
-//       FE_UNDERFLOW is raised when the result is below 2^-1022,
-//       FE_INEXACT otherwise.
+//       midpoint below), which raises FE_INEXACT only.  Below 2^-960, and
+//       in a fixed mode, the neighbour is taken from the bits, by the mode
+//       (read from MXCSR, or the fixed one), and FE_UNDERFLOW is raised
+//       when the result is below 2^-1022, FE_INEXACT otherwise.
 //
 //   2^-26 <= a < 2^-9:  y = a + a^3 P(v), v = a^2, P(v) = -1/6 + 3v/40 -
 //       5v^2/112, the Taylor series (coefficients rounded to nearest); its
@@ -67,16 +67,19 @@
 //   3.028 U; 0x1.a8p-71 = 1.656 U >= 1.618 U.  When the test fails the
 //   accurate path (accurate.cpp) decides.  In a directed mode the
 //   evaluation runs in round-to-nearest and MXCSR is restored before the
-//   test.
+//   test.  The
+//   functions of a fixed mode (the _rn, _ru, _rd and _rz entry points) do
+//   the same in that mode, the test's last additions done to nearest and
+//   their exact errors deciding the rounding (rounding.hpp), so MXCSR is
+//   not switched to round.
 //
 // Special cases: asinh(+-0) = +-0 exactly; asinh(+-inf) = +-inf; a NaN is
 // returned quiet (x + x, which raises FE_INVALID for a signalling NaN
 // only).  No errno: asinh has no domain or range error.
-#include <invhyp/cr.h>
-
 #include "accurate.hpp"
 #include "detail.hpp"
 #include "log_core.hpp"
+#include "registry.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -103,15 +106,10 @@ constexpr double near_radius = 0x1.98p-70;
 constexpr double far_radius = 0x1.88p-70;
 constexpr double large_radius = 0x1.a8p-71;
 
-// |x| < 2^-960, x != 0: x or its neighbour toward zero, by the mode.
-[[gnu::noinline, gnu::cold]] double asinh_by_bits(double x)
+// 0 < |x| < 2^-26: x or its neighbour toward zero, by the mode m.
+[[gnu::noinline, gnu::cold]] double asinh_by_bits(double x, rounding m)
 {
-    const bool negative = std::signbit(x);
-    const rounding_control mode = rounding_of(read_mxcsr());
-    const bool toward_zero = mode == rounding_control::toward_zero ||
-                             (mode == rounding_control::downward && !negative) ||
-                             (mode == rounding_control::upward && negative);
-    const double r = toward_zero ? next_toward_zero(x) : x;
+    const double r = direction_of(m, std::signbit(x)) == direction::down ? next_toward_zero(x) : x;
     if ((std::bit_cast<std::uint64_t>(r) & ~sign_bit) < smallest_normal_bits)
         raise_underflow();
     else
@@ -119,11 +117,12 @@ constexpr double large_radius = 0x1.a8p-71;
     return r;
 }
 
-// |x| < 2^-26.
+// |x| < 2^-26.  In a fixed mode, from the bits whatever |x|.
+template <class R>
 INVHYP_CR_INLINE double asinh_tiny(double x, std::uint64_t magnitude)
 {
     if (magnitude == 0) return x;
-    if (magnitude < by_bits_bits) return asinh_by_bits(x);
+    if (is_fixed<R> || magnitude < by_bits_bits) return asinh_by_bits(x, sse_mode_of<R>());
     return x - x * 0x1p-60;
 }
 
@@ -188,16 +187,16 @@ INVHYP_CR_INLINE approximation asinh_large(double a)
     return {y.hi, y.mid, y.low, y.magnitude * large_radius};
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE fast_result asinh_fast(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t magnitude = bits & ~sign_bit;
     if (magnitude >= infinity_bits) [[unlikely]]
         return {true, x + x};
-    if (magnitude < tiny_bits) return {true, asinh_tiny(x, magnitude)};
+    if (magnitude < tiny_bits) return {true, asinh_tiny<R>(x, magnitude)};
 
-    return evaluate_and_round(std::bit_cast<double>(magnitude), sign_of(x), [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+    return evaluate_and_round<R>(std::bit_cast<double>(magnitude), sign_of(x), [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
         return magnitude < logarithm_bits ? asinh_series<A>(v)
                : magnitude < z_from_2_bits ? asinh_near<A>(v)
                : magnitude < large_bits    ? asinh_far<A>(v)
@@ -205,26 +204,30 @@ INVHYP_CR_INLINE fast_result asinh_fast(double x)
     });
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE double asinh_whole(double x)
 {
-    const fast_result r = asinh_fast<A>(x);
+    const fast_result r = asinh_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_double(inverse_hyperbolic::asinh, x);
+    return accurate_double(inverse_hyperbolic::asinh, x, sse_mode_of<R>());
+}
+
+template <class A>
+INVHYP_CR_INLINE double asinh_in(double x, rounding m)
+{
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return asinh_whole<A, decltype(r)>(x); });
 }
 
 }  // namespace
 
-[[gnu::target("fma")]] double asinh_fma(double x) { return asinh_whole<with_fma>(x); }
-double asinh_no_fma(double x) { return asinh_whole<without_fma>(x); }
-[[gnu::target("fma")]] fast_result asinh_fast_fma(double x) { return asinh_fast<with_fma>(x); }
-fast_result asinh_fast_no_fma(double x) { return asinh_fast<without_fma>(x); }
+[[gnu::target("fma")]] double asinh_fma(double x) { return asinh_whole<with_fma, callers_rounding>(x); }
+double asinh_no_fma(double x) { return asinh_whole<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] fast_result asinh_fast_fma(double x) { return asinh_fast<with_fma, callers_rounding>(x); }
+fast_result asinh_fast_no_fma(double x) { return asinh_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] double asinh_fma_in(double x, rounding m) { return asinh_in<with_fma>(x, m); }
+double asinh_no_fma_in(double x, rounding m) { return asinh_in<without_fma>(x, m); }
 
 }  // namespace invhyp::cr::detail
 
-extern "C" double invhyp_cr_asinh(double x)
-{
-    using namespace invhyp::cr::detail;
-    return fma_available ? asinh_fma(x) : asinh_no_fma(x);
-}
+INVHYP_CR_ENTRY_POINTS(double, asinh)

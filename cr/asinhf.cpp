@@ -58,14 +58,14 @@
 // Special cases: asinh(+-0) = +-0 exactly; asinh(+-inf) = +-inf; a NaN is
 // returned quiet (x + x, which raises FE_INVALID for a signalling NaN
 // only).  No errno: asinh has no domain or range error.
-#include <invhyp/cr.h>
-
 #include "accurate.hpp"
 #include "detail_single.hpp"
 #include "log_core_single.hpp"
+#include "registry.hpp"
 #include "single.hpp"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace invhyp::cr::detail {
@@ -83,21 +83,21 @@ INVHYP_CR_INLINE float asinhf_by_bits(std::uint32_t bits, direction d)
 
 [[gnu::noinline, gnu::cold]] float asinhf_by_bits_in_mode(float x)
 {
-    return asinhf_by_bits(std::bit_cast<std::uint32_t>(x), direction_for<rounding_choice::caller>(x < 0.0f));
+    return asinhf_by_bits(std::bit_cast<std::uint32_t>(x), direction_under<callers_rounding>(std::signbit(x)));
 }
 
 // |x| < 2^-12.
-template <rounding_choice R>
+template <class R>
 INVHYP_CR_INLINE float asinhf_tiny(float x, std::uint32_t magnitude)
 {
     if (magnitude == 0) return x;
-    if constexpr (R == rounding_choice::caller) {
+    if constexpr (!is_fixed<R>) {
         if (magnitude < single_by_bits_bits) return asinhf_by_bits_in_mode(x);
         const double xd = static_cast<double>(x);
         return static_cast<float>(xd - xd * 0x1p-28);  // rounded in the caller's mode
     } else {
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
-        return asinhf_by_bits(bits, magnitude_direction(named_mode(R), bits != magnitude));
+        return asinhf_by_bits(bits, direction_of(R::mode, bits != magnitude));
     }
 }
 
@@ -133,7 +133,7 @@ INVHYP_CR_INLINE double asinhf_large(double a)
     return single_log<A, false>(a + a, 0.0, s);
 }
 
-template <class A, rounding_choice R>
+template <class A, class R>
 INVHYP_CR_INLINE single_result asinhf_fast(float x)
 {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
@@ -150,45 +150,30 @@ INVHYP_CR_INLINE single_result asinhf_fast(float x)
     return round_to_single(e, sign_of(x));
 }
 
-template <class A, rounding_choice R>
+template <class A, class R>
 INVHYP_CR_INLINE float asinhf_whole(float x)
 {
     const single_result r = asinhf_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_single(inverse_hyperbolic::asinh, x, direction_for<R>(x < 0.0f));
+    return accurate_single(inverse_hyperbolic::asinh, x, direction_under<R>(std::signbit(x)));
 }
 
-template <rounding_choice R>
-[[gnu::target("fma")]] float asinhf_fma_in(float x)
+template <class A>
+INVHYP_CR_INLINE float asinhf_in(float x, rounding m)
 {
-    return asinhf_whole<with_fma, R>(x);
-}
-template <rounding_choice R>
-float asinhf_no_fma_in(float x)
-{
-    return asinhf_whole<without_fma, R>(x);
-}
-template <rounding_choice R>
-float asinhf_entry(float x)
-{
-    return fma_available ? asinhf_fma_in<R>(x) : asinhf_no_fma_in<R>(x);
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return asinhf_whole<A, decltype(r)>(x); });
 }
 
 }  // namespace
 
-float asinhf_fma(float x) { return asinhf_fma_in<rounding_choice::caller>(x); }
-float asinhf_no_fma(float x) { return asinhf_no_fma_in<rounding_choice::caller>(x); }
-[[gnu::target("fma")]] single_result asinhf_fast_fma(float x) { return asinhf_fast<with_fma, rounding_choice::caller>(x); }
-single_result asinhf_fast_no_fma(float x) { return asinhf_fast<without_fma, rounding_choice::caller>(x); }
+[[gnu::target("fma")]] float asinhf_fma(float x) { return asinhf_whole<with_fma, callers_rounding>(x); }
+float asinhf_no_fma(float x) { return asinhf_whole<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] single_result asinhf_fast_fma(float x) { return asinhf_fast<with_fma, callers_rounding>(x); }
+single_result asinhf_fast_no_fma(float x) { return asinhf_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] float asinhf_fma_in(float x, rounding m) { return asinhf_in<with_fma>(x, m); }
+float asinhf_no_fma_in(float x, rounding m) { return asinhf_in<without_fma>(x, m); }
 
 }  // namespace invhyp::cr::detail
 
-using invhyp::cr::detail::asinhf_entry;
-using invhyp::cr::detail::rounding_choice;
-
-extern "C" float invhyp_cr_asinhf(float x) { return asinhf_entry<rounding_choice::caller>(x); }
-extern "C" float invhyp_cr_asinhf_rn(float x) { return asinhf_entry<rounding_choice::to_nearest>(x); }
-extern "C" float invhyp_cr_asinhf_ru(float x) { return asinhf_entry<rounding_choice::upward>(x); }
-extern "C" float invhyp_cr_asinhf_rd(float x) { return asinhf_entry<rounding_choice::downward>(x); }
-extern "C" float invhyp_cr_asinhf_rz(float x) { return asinhf_entry<rounding_choice::toward_zero>(x); }
+INVHYP_CR_ENTRY_POINTS(float, asinhf)

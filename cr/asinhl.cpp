@@ -15,9 +15,9 @@
 //       nearest and away from zero it rounds to a, toward zero to the
 //       neighbour.  For 2^-16300 <= a this is a - a 2^-70 on the x87 unit
 //       in the caller's mode (a 2^-70 is exact, and lies as a^3/6 does
-//       below half the spacing), which raises FE_INEXACT only; below,
-//       tiny_by_bits (extended.cpp) takes the neighbour from the bits and
-//       raises FE_UNDERFLOW for a subnormal result.
+//       below half the spacing), which raises FE_INEXACT only; below, and
+//       in a fixed mode, tiny_by_bits (extended.cpp) takes the neighbour
+//       from the bits and raises FE_UNDERFLOW for a subnormal result.
 //
 //   2^-32 <= a < 2^-10:  y = a - a^3/6 + 3a^5/40 - 5a^7/112 + 35a^9/1152,
 //       the Taylor series, whose terms alternate and decrease: the
@@ -56,17 +56,18 @@
 //   in a million random arguments), the accurate path (accurate.cpp)
 //   decides.  In a directed mode the evaluation runs in round-to-nearest
 //   and MXCSR is restored before the test, which runs on the x87 unit in
-//   the caller's mode.
+//   the caller's mode.  The functions of a fixed mode (_rn, _ru, _rd, _rz)
+//   run the test in that mode, switching the x87 unit to it when it is in
+//   another.
 //
 // Special cases: asinhl(+-0) = +-0 exactly; asinhl(+-inf) = +-inf; a NaN
 // is returned quiet and an invalid encoding gives the default NaN, both
 // by x + x on the x87 unit (FE_INVALID for a signalling NaN and an
 // invalid encoding only).  No errno: asinh has no domain or range error.
-#include <invhyp/cr.h>
-
 #include "detail_extended.hpp"
 #include "extended.hpp"
 #include "log_core_extended.hpp"
+#include "registry.hpp"
 #include "rounding.hpp"
 
 namespace invhyp::cr::detail {
@@ -126,13 +127,15 @@ INVHYP_CR_INLINE approximation asinhl_large(dd f, int e)
     return with_radius(log_extended<A, true>(f.hi, f.lo, e + 1), w);
 }
 
+// In a fixed mode, from the bits whatever |x|.
+template <class R>
 INVHYP_CR_INLINE long double asinhl_tiny(long double x, int e)
 {
-    if (e < by_bits_below) return tiny_by_bits(inverse_hyperbolic::asinh, x);
+    if (is_fixed<R> || e < by_bits_below) return tiny_by_bits(inverse_hyperbolic::asinh, x, x87_mode_of<R>());
     return x - x * 0x1p-70L;
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE extended_result asinhl_fast(long double x)
 {
     const extended_bits b = bits_of(x);
@@ -140,38 +143,42 @@ INVHYP_CR_INLINE extended_result asinhl_fast(long double x)
         return {true, x + x};
     if ((b.biased | static_cast<int>(b.significand != 0)) == 0) return {true, x};  // +-0
     const extended_value v = value_of(b);
-    if (v.e < tiny_below) return {true, asinhl_tiny(x, v.e)};
+    if (v.e < tiny_below) return {true, asinhl_tiny<R>(x, v.e)};
     const double sign = b.negative ? -0.0 : 0.0;
     if (v.e >= large_from)
-        return evaluate_in_nearest(split({v.significand, 0}), sign,
+        return evaluate_in_nearest<R>(split({v.significand, 0}), sign,
                                    [e = v.e](dd f) INVHYP_CR_LAMBDA_INLINE { return asinhl_large<A>(f, e); });
-    return evaluate_in_nearest(split(v), sign, [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE {
+    return evaluate_in_nearest<R>(split(v), sign, [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE {
         return e < series_below  ? asinhl_series<A>(a)
                : e < log1p_below ? asinhl_small<A>(a)
                                  : asinhl_middle<A>(a);
     });
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE long double asinhl_whole(long double x)
 {
-    const extended_result r = asinhl_fast<A>(x);
+    const extended_result r = asinhl_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_extended(inverse_hyperbolic::asinh, x);
+    return accurate_extended(inverse_hyperbolic::asinh, x, x87_mode_of<R>());
+}
+
+template <class A>
+INVHYP_CR_INLINE long double asinhl_in(long double x, rounding m)
+{
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return asinhl_whole<A, decltype(r)>(x); });
 }
 
 }  // namespace
 
-[[gnu::target("fma")]] long double asinhl_fma(long double x) { return asinhl_whole<with_fma>(x); }
-long double asinhl_no_fma(long double x) { return asinhl_whole<without_fma>(x); }
-[[gnu::target("fma")]] extended_result asinhl_fast_fma(long double x) { return asinhl_fast<with_fma>(x); }
-extended_result asinhl_fast_no_fma(long double x) { return asinhl_fast<without_fma>(x); }
+[[gnu::target("fma")]] long double asinhl_fma(long double x) { return asinhl_whole<with_fma, callers_rounding>(x); }
+long double asinhl_no_fma(long double x) { return asinhl_whole<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] extended_result asinhl_fast_fma(long double x) { return asinhl_fast<with_fma, callers_rounding>(x); }
+extended_result asinhl_fast_no_fma(long double x) { return asinhl_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] long double asinhl_fma_in(long double x, rounding m) { return asinhl_in<with_fma>(x, m); }
+long double asinhl_no_fma_in(long double x, rounding m) { return asinhl_in<without_fma>(x, m); }
 
 }  // namespace invhyp::cr::detail
 
-extern "C" long double invhyp_cr_asinhl(long double x)
-{
-    using namespace invhyp::cr::detail;
-    return fma_available ? asinhl_fma(x) : asinhl_no_fma(x);
-}
+INVHYP_CR_ENTRY_POINTS(long double, asinhl)

@@ -11,8 +11,8 @@
 //       a (the spacing above a is ulp(a)): toward zero and to nearest it
 //       rounds to a, away from zero to the neighbour.  For 2^-960 <= a this
 //       is a + a 2^-60 in the caller's mode, which raises FE_INEXACT only.
-//       Below 2^-960 the neighbour is taken from the bits, by the mode read
-//       from MXCSR; FE_UNDERFLOW is raised when a is subnormal (the exact
+//       Below 2^-960, and in a fixed mode, the neighbour is taken from the
+//       bits, by the mode (read from MXCSR, or the fixed one); FE_UNDERFLOW is raised when a is subnormal (the exact
 //       value, rounded with an unbounded exponent, is then below 2^-1022
 //       even when the delivered result is 2^-1022: tininess after
 //       rounding, as x86 detects it), FE_INEXACT otherwise.
@@ -51,17 +51,20 @@
 //   2.406 U >= 2.393 U; 0x1.98p-70 = 3.188 U >= 3.154 U; 0x1.88p-70 =
 //   3.063 U >= 3.028 U.  Otherwise the accurate path (accurate.cpp).  In
 //   a directed mode the evaluation runs in round-to-nearest and MXCSR is
-//   restored before the test.
+//   restored before the test.  The
+//   functions of a fixed mode (the _rn, _ru, _rd and _rz entry points) do
+//   the same in that mode, the test's last additions done to nearest and
+//   their exact errors deciding the rounding (rounding.hpp), so MXCSR is
+//   not switched to round.
 //
 // Special cases: atanh(+-0) = +-0 exactly; atanh(+-1) = +-inf, a pole
 // error: FE_DIVBYZERO, errno ERANGE; |x| > 1, +-inf included, is a domain
 // error: NaN, FE_INVALID, errno EDOM; a NaN is returned quiet (x + x,
 // FE_INVALID for a signalling NaN only), errno untouched.
-#include <invhyp/cr.h>
-
 #include "accurate.hpp"
 #include "detail.hpp"
 #include "log_core.hpp"
+#include "registry.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -87,13 +90,10 @@ constexpr double series_radius = 0x1.34p-70;
 constexpr double near_radius = 0x1.98p-70;
 constexpr double far_radius = 0x1.88p-70;
 
-// |x| < 2^-960, x != 0: x or its neighbour away from zero, by the mode.
-[[gnu::noinline, gnu::cold]] double atanh_by_bits(double x)
+// 0 < |x| < 2^-27: x or its neighbour away from zero, by the mode m.
+[[gnu::noinline, gnu::cold]] double atanh_by_bits(double x, rounding m)
 {
-    const bool negative = std::signbit(x);
-    const rounding_control mode = rounding_of(read_mxcsr());
-    const bool away = (mode == rounding_control::upward && !negative) ||
-                      (mode == rounding_control::downward && negative);
+    const bool away = direction_of(m, std::signbit(x)) == direction::up;
     if ((std::bit_cast<std::uint64_t>(x) & ~sign_bit) < smallest_normal_bits)
         raise_underflow();
     else
@@ -101,11 +101,12 @@ constexpr double far_radius = 0x1.88p-70;
     return away ? next_away_from_zero(x) : x;
 }
 
-// |x| < 2^-27.
+// |x| < 2^-27.  In a fixed mode, from the bits whatever |x|.
+template <class R>
 INVHYP_CR_INLINE double atanh_tiny(double x, std::uint64_t magnitude)
 {
     if (magnitude == 0) return x;
-    if (magnitude < by_bits_bits) return atanh_by_bits(x);
+    if (is_fixed<R> || magnitude < by_bits_bits) return atanh_by_bits(x, sse_mode_of<R>());
     return x + x * 0x1p-60;
 }
 
@@ -165,43 +166,47 @@ INVHYP_CR_INLINE approximation atanh_far(double a)
     return half_of(log_core_from_2<A, true>(q.hi, q.lo, 0, -0.0), far_radius);
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE fast_result atanh_fast(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t magnitude = bits & ~sign_bit;
     if (magnitude - tiny_bits >= one_bits - tiny_bits) [[unlikely]] {
-        if (magnitude < tiny_bits) return {true, atanh_tiny(x, magnitude)};
+        if (magnitude < tiny_bits) return {true, atanh_tiny<R>(x, magnitude)};
         return {true, atanh_special(x)};
     }
 
-    return evaluate_and_round(std::bit_cast<double>(magnitude), sign_of(x), [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+    return evaluate_and_round<R>(std::bit_cast<double>(magnitude), sign_of(x), [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
         return magnitude < logarithm_bits ? atanh_series<A>(v)
                : magnitude < q_from_2_bits ? atanh_near<A>(v)
                                            : atanh_far<A>(v);
     });
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE double atanh_whole(double x)
 {
-    const fast_result r = atanh_fast<A>(x);
+    const fast_result r = atanh_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_double(inverse_hyperbolic::atanh, x);
+    return accurate_double(inverse_hyperbolic::atanh, x, sse_mode_of<R>());
+}
+
+template <class A>
+INVHYP_CR_INLINE double atanh_in(double x, rounding m)
+{
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return atanh_whole<A, decltype(r)>(x); });
 }
 
 }  // namespace
 
-[[gnu::target("fma")]] double atanh_fma(double x) { return atanh_whole<with_fma>(x); }
-double atanh_no_fma(double x) { return atanh_whole<without_fma>(x); }
-[[gnu::target("fma")]] fast_result atanh_fast_fma(double x) { return atanh_fast<with_fma>(x); }
-fast_result atanh_fast_no_fma(double x) { return atanh_fast<without_fma>(x); }
+[[gnu::target("fma")]] double atanh_fma(double x) { return atanh_whole<with_fma, callers_rounding>(x); }
+double atanh_no_fma(double x) { return atanh_whole<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] fast_result atanh_fast_fma(double x) { return atanh_fast<with_fma, callers_rounding>(x); }
+fast_result atanh_fast_no_fma(double x) { return atanh_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] double atanh_fma_in(double x, rounding m) { return atanh_in<with_fma>(x, m); }
+double atanh_no_fma_in(double x, rounding m) { return atanh_in<without_fma>(x, m); }
 
 }  // namespace invhyp::cr::detail
 
-extern "C" double invhyp_cr_atanh(double x)
-{
-    using namespace invhyp::cr::detail;
-    return fma_available ? atanh_fma(x) : atanh_no_fma(x);
-}
+INVHYP_CR_ENTRY_POINTS(double, atanh)

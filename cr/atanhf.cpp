@@ -49,14 +49,14 @@
 // error: FE_DIVBYZERO, errno ERANGE; |x| > 1, +-inf included, is a domain
 // error: NaN, FE_INVALID, errno EDOM; a NaN is returned quiet (x + x,
 // FE_INVALID for a signalling NaN only), errno untouched.
-#include <invhyp/cr.h>
-
 #include "accurate.hpp"
 #include "detail_single.hpp"
 #include "log_core_single.hpp"
+#include "registry.hpp"
 #include "single.hpp"
 
 #include <bit>
+#include <cmath>
 #include <cerrno>
 #include <cstdint>
 
@@ -74,21 +74,21 @@ INVHYP_CR_INLINE float atanhf_by_bits(std::uint32_t bits, direction d)
 
 [[gnu::noinline, gnu::cold]] float atanhf_by_bits_in_mode(float x)
 {
-    return atanhf_by_bits(std::bit_cast<std::uint32_t>(x), direction_for<rounding_choice::caller>(x < 0.0f));
+    return atanhf_by_bits(std::bit_cast<std::uint32_t>(x), direction_under<callers_rounding>(std::signbit(x)));
 }
 
 // |x| < 2^-12.
-template <rounding_choice R>
+template <class R>
 INVHYP_CR_INLINE float atanhf_tiny(float x, std::uint32_t magnitude)
 {
     if (magnitude == 0) return x;
-    if constexpr (R == rounding_choice::caller) {
+    if constexpr (!is_fixed<R>) {
         if (magnitude < single_by_bits_bits) return atanhf_by_bits_in_mode(x);
         const double xd = static_cast<double>(x);
         return static_cast<float>(xd + xd * 0x1p-28);  // rounded in the caller's mode
     } else {
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
-        return atanhf_by_bits(bits, magnitude_direction(named_mode(R), bits != magnitude));
+        return atanhf_by_bits(bits, direction_of(R::mode, bits != magnitude));
     }
 }
 
@@ -126,7 +126,7 @@ INVHYP_CR_INLINE double atanhf_log(double a)
     return 0.5 * single_log<A, false>(q, 0.0, -0.0);
 }
 
-template <class A, rounding_choice R>
+template <class A, class R>
 INVHYP_CR_INLINE single_result atanhf_fast(float x)
 {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
@@ -142,45 +142,30 @@ INVHYP_CR_INLINE single_result atanhf_fast(float x)
     return round_to_single(e, sign_of(x));
 }
 
-template <class A, rounding_choice R>
+template <class A, class R>
 INVHYP_CR_INLINE float atanhf_whole(float x)
 {
     const single_result r = atanhf_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_single(inverse_hyperbolic::atanh, x, direction_for<R>(x < 0.0f));
+    return accurate_single(inverse_hyperbolic::atanh, x, direction_under<R>(std::signbit(x)));
 }
 
-template <rounding_choice R>
-[[gnu::target("fma")]] float atanhf_fma_in(float x)
+template <class A>
+INVHYP_CR_INLINE float atanhf_in(float x, rounding m)
 {
-    return atanhf_whole<with_fma, R>(x);
-}
-template <rounding_choice R>
-float atanhf_no_fma_in(float x)
-{
-    return atanhf_whole<without_fma, R>(x);
-}
-template <rounding_choice R>
-float atanhf_entry(float x)
-{
-    return fma_available ? atanhf_fma_in<R>(x) : atanhf_no_fma_in<R>(x);
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return atanhf_whole<A, decltype(r)>(x); });
 }
 
 }  // namespace
 
-float atanhf_fma(float x) { return atanhf_fma_in<rounding_choice::caller>(x); }
-float atanhf_no_fma(float x) { return atanhf_no_fma_in<rounding_choice::caller>(x); }
-[[gnu::target("fma")]] single_result atanhf_fast_fma(float x) { return atanhf_fast<with_fma, rounding_choice::caller>(x); }
-single_result atanhf_fast_no_fma(float x) { return atanhf_fast<without_fma, rounding_choice::caller>(x); }
+[[gnu::target("fma")]] float atanhf_fma(float x) { return atanhf_whole<with_fma, callers_rounding>(x); }
+float atanhf_no_fma(float x) { return atanhf_whole<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] single_result atanhf_fast_fma(float x) { return atanhf_fast<with_fma, callers_rounding>(x); }
+single_result atanhf_fast_no_fma(float x) { return atanhf_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] float atanhf_fma_in(float x, rounding m) { return atanhf_in<with_fma>(x, m); }
+float atanhf_no_fma_in(float x, rounding m) { return atanhf_in<without_fma>(x, m); }
 
 }  // namespace invhyp::cr::detail
 
-using invhyp::cr::detail::atanhf_entry;
-using invhyp::cr::detail::rounding_choice;
-
-extern "C" float invhyp_cr_atanhf(float x) { return atanhf_entry<rounding_choice::caller>(x); }
-extern "C" float invhyp_cr_atanhf_rn(float x) { return atanhf_entry<rounding_choice::to_nearest>(x); }
-extern "C" float invhyp_cr_atanhf_ru(float x) { return atanhf_entry<rounding_choice::upward>(x); }
-extern "C" float invhyp_cr_atanhf_rd(float x) { return atanhf_entry<rounding_choice::downward>(x); }
-extern "C" float invhyp_cr_atanhf_rz(float x) { return atanhf_entry<rounding_choice::toward_zero>(x); }
+INVHYP_CR_ENTRY_POINTS(float, atanhf)

@@ -14,9 +14,9 @@
 //       below half the spacing above a (2^-64 a at least): to nearest and
 //       toward zero it rounds to a, away from zero to the neighbour.  For
 //       2^-16300 <= a this is a + a 2^-70 on the x87 unit in the caller's
-//       mode, which raises FE_INEXACT only; below, tiny_by_bits
-//       (extended.cpp) takes the neighbour from the bits and raises
-//       FE_UNDERFLOW for a subnormal a.
+//       mode, which raises FE_INEXACT only; below, and in a fixed mode,
+//       tiny_by_bits (extended.cpp) takes the neighbour from the bits and
+//       raises FE_UNDERFLOW for a subnormal a.
 //
 //   2^-32 <= a < 2^-10:  y = a + a^3/3 + a^5/5 + a^7/7 + a^9/9, the
 //       Taylor series with remainder below a^11/(11 (1 - a^2)) <=
@@ -39,7 +39,9 @@
 //   radius is |hi| 2^-85, as for asinhl (asinhl.cpp), and the accurate
 //   path (accurate.cpp) decides when the test fails.  In a directed mode
 //   the evaluation runs in round-to-nearest and MXCSR is restored before
-//   the test, which runs on the x87 unit in the caller's mode.
+//   the test, which runs on the x87 unit in the caller's mode.  The functions of a fixed mode (_rn, _ru, _rd, _rz)
+//   run the test in that mode, switching the x87 unit to it when it is in
+//   another.
 //
 // Special cases: atanhl(+-0) = +-0 exactly; atanhl(+-1) = +-inf, a pole
 // error: FE_DIVBYZERO, errno ERANGE; |x| > 1, +-inf included, is a domain
@@ -47,11 +49,10 @@
 // invalid encoding gives the default NaN, both by x + x on the x87 unit
 // (FE_INVALID for a signalling NaN and an invalid encoding only), errno
 // untouched.
-#include <invhyp/cr.h>
-
 #include "detail_extended.hpp"
 #include "extended.hpp"
 #include "log_core_extended.hpp"
+#include "registry.hpp"
 #include "rounding.hpp"
 
 #include <cerrno>
@@ -101,13 +102,15 @@ INVHYP_CR_INLINE approximation atanhl_series(dd a)
     return odd_series<A>(a, c1_hi, c1_lo, c2, c3, c4, series_radius_factor);
 }
 
+// In a fixed mode, from the bits whatever |x|.
+template <class R>
 INVHYP_CR_INLINE long double atanhl_tiny(long double x, int e)
 {
-    if (e < by_bits_below) return tiny_by_bits(inverse_hyperbolic::atanh, x);
+    if (is_fixed<R> || e < by_bits_below) return tiny_by_bits(inverse_hyperbolic::atanh, x, x87_mode_of<R>());
     return x + x * 0x1p-70L;
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE extended_result atanhl_fast(long double x)
 {
     const extended_bits b = bits_of(x);
@@ -130,33 +133,37 @@ INVHYP_CR_INLINE extended_result atanhl_fast(long double x)
         errno = EDOM;
         return {true, static_cast<long double>(invalid_nan())};
     }
-    if (v.e < tiny_below) return {true, atanhl_tiny(x, v.e)};
-    return evaluate_in_nearest(split(v), sign,
+    if (v.e < tiny_below) return {true, atanhl_tiny<R>(x, v.e)};
+    return evaluate_in_nearest<R>(split(v), sign,
                                [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE {
                                    return e < series_below ? atanhl_series<A>(a) : atanhl_main<A>(a, e);
                                });
 }
 
-template <class A>
+template <class A, class R>
 INVHYP_CR_INLINE long double atanhl_whole(long double x)
 {
-    const extended_result r = atanhl_fast<A>(x);
+    const extended_result r = atanhl_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_extended(inverse_hyperbolic::atanh, x);
+    return accurate_extended(inverse_hyperbolic::atanh, x, x87_mode_of<R>());
+}
+
+template <class A>
+INVHYP_CR_INLINE long double atanhl_in(long double x, rounding m)
+{
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return atanhl_whole<A, decltype(r)>(x); });
 }
 
 }  // namespace
 
-[[gnu::target("fma")]] long double atanhl_fma(long double x) { return atanhl_whole<with_fma>(x); }
-long double atanhl_no_fma(long double x) { return atanhl_whole<without_fma>(x); }
-[[gnu::target("fma")]] extended_result atanhl_fast_fma(long double x) { return atanhl_fast<with_fma>(x); }
-extended_result atanhl_fast_no_fma(long double x) { return atanhl_fast<without_fma>(x); }
+[[gnu::target("fma")]] long double atanhl_fma(long double x) { return atanhl_whole<with_fma, callers_rounding>(x); }
+long double atanhl_no_fma(long double x) { return atanhl_whole<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] extended_result atanhl_fast_fma(long double x) { return atanhl_fast<with_fma, callers_rounding>(x); }
+extended_result atanhl_fast_no_fma(long double x) { return atanhl_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] long double atanhl_fma_in(long double x, rounding m) { return atanhl_in<with_fma>(x, m); }
+long double atanhl_no_fma_in(long double x, rounding m) { return atanhl_in<without_fma>(x, m); }
 
 }  // namespace invhyp::cr::detail
 
-extern "C" long double invhyp_cr_atanhl(long double x)
-{
-    using namespace invhyp::cr::detail;
-    return fma_available ? atanhl_fma(x) : atanhl_no_fma(x);
-}
+INVHYP_CR_ENTRY_POINTS(long double, atanhl)

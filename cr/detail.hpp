@@ -5,7 +5,9 @@
 // The public functions (invhyp_cr_asinh, ...) call the FMA variant when the
 // processor has FMA and the other one otherwise; both give the same
 // results.  *_fast returns the fast path's answer, or undecided where the
-// function would go on to the accurate path.  The FMA variants need a
+// function would go on to the accurate path; *_in rounds in the mode it is
+// given whatever the caller's (the public functions ending in _rn, _ru,
+// _rd and _rz call it).  The FMA variants need a
 // processor with FMA (fma_supported()).
 #pragma once
 
@@ -24,15 +26,21 @@ double asinh_fma(double x);
 double asinh_no_fma(double x);
 fast_result asinh_fast_fma(double x);
 fast_result asinh_fast_no_fma(double x);
+double asinh_fma_in(double x, rounding m);
+double asinh_no_fma_in(double x, rounding m);
 
 double acosh_fma(double x);
 double acosh_no_fma(double x);
 fast_result acosh_fast_fma(double x);
 fast_result acosh_fast_no_fma(double x);
+double acosh_fma_in(double x, rounding m);
+double acosh_no_fma_in(double x, rounding m);
 
 double atanh_fma(double x);
 double atanh_no_fma(double x);
 fast_result atanh_fast_fma(double x);
 fast_result atanh_fast_no_fma(double x);
+double atanh_fma_in(double x, rounding m);
+double atanh_no_fma_in(double x, rounding m);
 
 }  // namespace invhyp::cr::detail

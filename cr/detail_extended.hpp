@@ -14,16 +14,22 @@ long double asinhl_fma(long double x);
 long double asinhl_no_fma(long double x);
 extended_result asinhl_fast_fma(long double x);
 extended_result asinhl_fast_no_fma(long double x);
+long double asinhl_fma_in(long double x, rounding m);
+long double asinhl_no_fma_in(long double x, rounding m);
 
 long double acoshl_fma(long double x);
 long double acoshl_no_fma(long double x);
 extended_result acoshl_fast_fma(long double x);
 extended_result acoshl_fast_no_fma(long double x);
+long double acoshl_fma_in(long double x, rounding m);
+long double acoshl_no_fma_in(long double x, rounding m);
 
 long double atanhl_fma(long double x);
 long double atanhl_no_fma(long double x);
 extended_result atanhl_fast_fma(long double x);
 extended_result atanhl_fast_no_fma(long double x);
+long double atanhl_fma_in(long double x, rounding m);
+long double atanhl_no_fma_in(long double x, rounding m);
 
 // The accurate path alone, for the tests of the hard cases.
 long double accurate_extended_entry(inverse_hyperbolic f, long double x);

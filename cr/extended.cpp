@@ -9,24 +9,23 @@ namespace invhyp::cr::detail {
 
 // The argument's bits go to the engine of accurate.cpp (which serves
 // result precisions up to 64 bits), and its 64-bit result back to the
-// 80-bit format.  The rounding direction comes from the x87 control word,
-// which rounds the extended results.  The engine's first step (128
+// 80-bit format.  The engine's first step (128
 // fraction bits) leaves an enclosure whose ends lie within 2^-78 of the
 // result, relatively, for every argument sent here: the results exceed
 // 2^-34 and the error count stays below 2^16 ulps of 2^-128 (E <= 16446
 // for the largest arguments), so a result is undecided there only within
 // about 2^-14 ulp of a boundary of the 64-bit result, where the next
 // steps go on.
-long double accurate_extended(inverse_hyperbolic f, long double x)
+long double accurate_extended(inverse_hyperbolic f, long double x, rounding m)
 {
     const extended_bits b = bits_of(x);
     const extended_value v = value_of(b);
-    const binary_value r = accurate_value(f, {v.significand, v.e - 63}, 64, x87_direction(b.negative));
+    const binary_value r = accurate_value(f, {v.significand, v.e - 63}, 64, direction_of(m, b.negative));
     // The results reaching here lie between 2^-34 and 2^14: normal.
     return from_bits(r.significand, r.exponent + 63 + extended_bias, b.negative);
 }
 
-long double accurate_extended_entry(inverse_hyperbolic f, long double x) { return accurate_extended(f, x); }
+long double accurate_extended_entry(inverse_hyperbolic f, long double x) { return accurate_extended(f, x, x87_rounding()); }
 
 namespace {
 
@@ -61,7 +60,7 @@ magnitude next_down(magnitude m)
 
 }  // namespace
 
-// For |x| below 2^-16300, where f(x) lies strictly between |x| and its
+// For |x| below 2^-32, where f(x) lies strictly between |x| and its
 // neighbour (toward zero for asinh, away from zero for atanh), closer to
 // |x| than half the spacing: |x| to nearest and in the direction of |x|,
 // the neighbour in the other.  FE_UNDERFLOW when the exact value is tiny
@@ -70,11 +69,11 @@ magnitude next_down(magnitude m)
 // result 2^-16382 comes only from rounding to |x| = 2^-16382), for atanh
 // when |x| is below 2^-16382 (the unbounded rounding stays below 2^-16382
 // even when the delivered one reaches it); FE_INEXACT otherwise.
-long double tiny_by_bits(inverse_hyperbolic f, long double x)
+long double tiny_by_bits(inverse_hyperbolic f, long double x, rounding mode)
 {
     const extended_bits b = bits_of(x);
     const magnitude m = canonical(b);
-    const direction d = x87_direction(b.negative);
+    const direction d = direction_of(mode, b.negative);
     magnitude r = m;
     bool tiny = false;
     if (f == inverse_hyperbolic::asinh) {

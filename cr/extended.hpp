@@ -218,16 +218,37 @@ INVHYP_CR_INLINE std::uint16_t read_x87_control()
     return cw;
 }
 
-// The direction in which a positive result rounds in the caller's mode,
-// from the x87 control word.
-INVHYP_CR_INLINE direction x87_direction(bool negative)
+// The x87 unit's rounding-control bits for a mode, and its mode (the
+// caller's, for the extended results).
+constexpr std::uint16_t x87_rounding_of(rounding m)
+{
+    switch (m) {
+    case rounding::to_nearest: return 0x0000;
+    case rounding::downward: return 0x0400;
+    case rounding::upward: return 0x0800;
+    case rounding::toward_zero: break;
+    }
+    return 0x0c00;
+}
+
+INVHYP_CR_INLINE rounding x87_rounding()
 {
     switch (read_x87_control() & x87_rounding_bits) {
-    case 0x0000: return direction::to_nearest;
-    case 0x0400: return negative ? direction::up : direction::down;  // downward
-    case 0x0800: return negative ? direction::down : direction::up;  // upward
-    default: return direction::down;                                  // toward zero
+    case 0x0000: return rounding::to_nearest;
+    case 0x0400: return rounding::downward;
+    case 0x0800: return rounding::upward;
+    default: return rounding::toward_zero;
     }
+}
+
+// The mode an extended result is rounded in under R.
+template <class R>
+INVHYP_CR_INLINE rounding x87_mode_of()
+{
+    if constexpr (is_fixed<R>)
+        return R::mode;
+    else
+        return x87_rounding();
 }
 
 // The extended-precision answer of a fast path.
@@ -249,6 +270,38 @@ INVHYP_CR_INLINE extended_result round_extended(const approximation& y)
     return {a == b, a};
 }
 
+// The same in the fixed mode M: the x87 unit is switched to M for the two
+// sums, when it is in another mode, and switched back.  The compiler does
+// not know that the sums depend on the control word, so the operands pass
+// through the first switch and the sums through the second, which orders
+// them.
+template <rounding M>
+INVHYP_CR_INLINE extended_result round_extended_in(const approximation& y)
+{
+    const std::uint16_t cw = read_x87_control();
+    if ((cw & x87_rounding_bits) == x87_rounding_of(M)) return round_extended(y);
+    const std::uint16_t in_m = static_cast<std::uint16_t>((cw & ~x87_rounding_bits) | x87_rounding_of(M));
+    long double hi = y.hi;  // exact conversions
+    long double mid = y.mid;
+    long double low = y.low;
+    long double radius = y.radius;
+    __asm__ __volatile__("fldcw %4" : "+m"(hi), "+m"(mid), "+m"(low), "+m"(radius) : "m"(in_m));
+    long double a = hi + ((mid - radius) + low);
+    long double b = hi + ((mid + radius) + low);
+    __asm__ __volatile__("fldcw %2" : "+m"(a), "+m"(b) : "m"(cw));
+    return {a == b, a};
+}
+
+// The final rounding under R.
+template <class R>
+INVHYP_CR_INLINE extended_result round_extended_under(const approximation& y)
+{
+    if constexpr (is_fixed<R>)
+        return round_extended_in<R::mode>(y);
+    else
+        return round_extended(y);
+}
+
 // Loads csr into MXCSR; a and b are computed before and used after.
 INVHYP_CR_INLINE void load_mxcsr(std::uint32_t csr, double& a, double& b)
 {
@@ -257,28 +310,28 @@ INVHYP_CR_INLINE void load_mxcsr(std::uint32_t csr, double& a, double& b)
 
 // y = evaluate(v) for the double-double argument v, computed in
 // round-to-nearest whichever mode the caller is in, with the sign (+0 or
-// -0) put on it, then rounded and tested in the caller's mode on the x87
-// unit.  evaluate must be inlined (it holds the arithmetic of the
+// -0) put on it, then rounded and tested on the x87 unit in the caller's
+// mode (callers_rounding) or in a fixed one (fixed_rounding<M>).  evaluate must be inlined (it holds the arithmetic of the
 // caller's FMA variant).
-template <class Evaluate>
+template <class R, class Evaluate>
 INVHYP_CR_INLINE extended_result evaluate_in_nearest(dd v, double sign, Evaluate evaluate)
 {
     if (rounding_to_nearest()) [[likely]]
-        return round_extended(with_sign(evaluate(v), sign));
+        return round_extended_under<R>(with_sign(evaluate(v), sign));
     const std::uint32_t csr = read_mxcsr();
     load_mxcsr(csr & ~mxcsr_rounding_bits, v.hi, v.lo);
     approximation y = evaluate(v);
     load_mxcsr(csr, y.hi, y.mid, y.low, y.radius);
-    return round_extended(with_sign(y, sign));
+    return round_extended_under<R>(with_sign(y, sign));
 }
 
 // f(x) by the accurate path, for a finite valid x with 2^-64 <= |x| in f's
-// domain (asinhl and atanhl take either sign), in the x87 unit's rounding
-// mode.  Called, out of line, when a fast path cannot decide.
-[[gnu::cold]] long double accurate_extended(inverse_hyperbolic f, long double x);
+// domain (asinhl and atanhl take either sign), rounded in mode m.  Called,
+// out of line, when a fast path cannot decide.
+[[gnu::cold]] long double accurate_extended(inverse_hyperbolic f, long double x, rounding m);
 
-// asinh(x) or atanh(x) for 0 < |x| < 2^-16300 (valid), correctly rounded
-// in the x87 unit's mode, with FE_UNDERFLOW or FE_INEXACT (extended.cpp).
-[[gnu::cold]] long double tiny_by_bits(inverse_hyperbolic f, long double x);
+// asinh(x) or atanh(x) for 0 < |x| < 2^-32 (valid), correctly rounded
+// in mode m, with FE_UNDERFLOW or FE_INEXACT (extended.cpp).
+[[gnu::cold]] long double tiny_by_bits(inverse_hyperbolic f, long double x, rounding m);
 
 }  // namespace invhyp::cr::detail

@@ -1,6 +1,16 @@
 // The caller's rounding mode, the rounding test, and exceptions raised on
 // purpose.
 //
+// A result is rounded either in the caller's mode (the plain entry points,
+// invhyp_cr_asinh, ...) or in a fixed one whatever the caller's (the entry
+// points ending in _rn, _ru, _rd and _rz): the policy callers_rounding or
+// fixed_rounding<M>, a template parameter of each function's paths.  A
+// fixed mode never changes MXCSR to round: the last addition is done to
+// nearest and its exact error (Fast2Sum) tells on which side of the sum
+// the exact value lies, so that the sum or its neighbour is its rounding
+// in M (see sum_rounded); the inner additions' errors are bounded below
+// in any mode, to nearest included.
+//
 // The fast paths compute an approximation hi + mid + low of the exact
 // value y with a proven bound |hi + mid + low - y| <= eps |y|.  The
 // double-double algorithms they use are exact only in round-to-nearest, so
@@ -33,6 +43,8 @@
 // switch passes the values computed after it (or before it) through the
 // asm statement as operands, which orders them.
 #pragma once
+
+#include <invhyp/cr.hpp>
 
 #include "double_double.hpp"
 
@@ -82,6 +94,54 @@ INVHYP_CR_INLINE rounding_control rounding_of(std::uint32_t csr)
     return static_cast<rounding_control>(csr & mxcsr_rounding_bits);
 }
 
+// MXCSR's rounding mode (the caller's, for the double results).
+INVHYP_CR_INLINE rounding sse_rounding()
+{
+    switch (rounding_of(read_mxcsr())) {
+    case rounding_control::to_nearest: return rounding::to_nearest;
+    case rounding_control::downward: return rounding::downward;
+    case rounding_control::upward: return rounding::upward;
+    case rounding_control::toward_zero: break;
+    }
+    return rounding::toward_zero;
+}
+
+// The policies: the caller's mode, or the fixed mode M.
+struct callers_rounding {};
+template <rounding M>
+struct fixed_rounding {
+    static constexpr rounding mode = M;
+};
+
+template <class R>
+inline constexpr bool is_fixed = false;
+template <rounding M>
+inline constexpr bool is_fixed<fixed_rounding<M>> = true;
+
+// The mode a double result is rounded in under R.
+template <class R>
+INVHYP_CR_INLINE rounding sse_mode_of()
+{
+    if constexpr (is_fixed<R>)
+        return R::mode;
+    else
+        return sse_rounding();
+}
+
+// body(fixed_rounding<m>{}) for the mode m known at run time only: the
+// four instances of a path, one per fixed mode.  body must be inlined.
+template <class Body>
+INVHYP_CR_INLINE auto in_fixed_mode(rounding m, Body body)
+{
+    switch (m) {
+    case rounding::to_nearest: return body(fixed_rounding<rounding::to_nearest>{});
+    case rounding::upward: return body(fixed_rounding<rounding::upward>{});
+    case rounding::downward: return body(fixed_rounding<rounding::downward>{});
+    case rounding::toward_zero: break;
+    }
+    return body(fixed_rounding<rounding::toward_zero>{});
+}
+
 // An approximation hi + mid + low of the result and the rounding test's
 // error radius for it (see above).
 struct approximation {
@@ -105,6 +165,40 @@ INVHYP_CR_INLINE fast_result round_if_decided(const approximation& y)
     return {a == b, a};
 }
 
+// hi + t rounded in mode M, computed in round-to-nearest, for |t| < |hi|
+// and a sum that is normal, finite and not zero (as every fast path's
+// is): s + e = hi + t exactly (Fast2Sum), s the rounding to nearest; the
+// exact sum lies beyond s in the direction of e, and less than an ulp
+// from it, so that its rounding in M is s, or s's neighbour on that side
+// when M rounds that way (toward +inf: e > 0; toward -inf: e < 0; toward
+// zero: toward -inf for s > 0, toward +inf for s < 0).
+template <rounding M>
+INVHYP_CR_INLINE double sum_rounded(double hi, double t)
+{
+    const dd s = fast_two_sum(hi, t);
+    if constexpr (M == rounding::to_nearest) {
+        return s.hi;
+    } else {
+        const bool positive = s.hi > 0;
+        const bool toward_plus = M == rounding::upward || (M == rounding::toward_zero && !positive);
+        const bool moves = toward_plus ? s.lo > 0 : s.lo < 0;
+        // Toward +inf is one step up in the bits of a positive number and
+        // one down in those of a negative one.
+        const std::int64_t step = toward_plus == positive ? 1 : -1;
+        return moves ? std::bit_cast<double>(std::bit_cast<std::int64_t>(s.hi) + step) : s.hi;
+    }
+}
+
+// The rounding test and the final rounding in the fixed mode M, computed
+// in round-to-nearest.
+template <rounding M>
+INVHYP_CR_INLINE fast_result round_if_decided_in(const approximation& y)
+{
+    const double a = sum_rounded<M>(y.hi, (y.mid - y.radius) + y.low);
+    const double b = sum_rounded<M>(y.hi, (y.mid + y.radius) + y.low);
+    return {a == b, a};
+}
+
 
 // v with its sign flipped where sign (0 or -0) is -0.
 INVHYP_CR_INLINE double flip_sign(double v, double sign) { return _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(v), _mm_set_sd(sign))); }
@@ -120,12 +214,23 @@ INVHYP_CR_INLINE approximation with_sign(const approximation& y, double sign)
 
 // The fast path's end: y = evaluate(a) computed in round-to-nearest, in
 // whichever mode the caller is, given the argument's sign (+0 or -0), and
-// rounded and tested in the caller's mode.  evaluate must be inlined (it
+// rounded and tested in the caller's mode (callers_rounding) or in a
+// fixed one (fixed_rounding<M>).  evaluate must be inlined (it
 // holds the arithmetic of the caller's FMA variant).
 #define INVHYP_CR_LAMBDA_INLINE __attribute__((always_inline))
-template <class Evaluate>
+template <class R, class Evaluate>
 INVHYP_CR_INLINE fast_result evaluate_and_round(double a, double sign, Evaluate evaluate)
 {
+    if constexpr (is_fixed<R>) {
+        // The evaluation and the rounding in M both run to nearest.
+        if (rounding_to_nearest()) [[likely]]
+            return round_if_decided_in<R::mode>(with_sign(evaluate(a), sign));
+        const std::uint32_t csr = read_mxcsr();
+        load_mxcsr(csr & ~mxcsr_rounding_bits, a);
+        fast_result r = round_if_decided_in<R::mode>(with_sign(evaluate(a), sign));
+        load_mxcsr(csr, r.value);
+        return r;
+    }
     if (rounding_to_nearest()) [[likely]] {
         // Rounding to nearest commutes with negation: the sign can go on
         // the result.

@@ -7,8 +7,9 @@
 // Entry points.  Each function has five: the plain one rounds in the
 // caller's rounding mode (MXCSR's), the _rn, _ru, _rd and _rz ones to
 // nearest, upward, downward and toward zero whatever the caller's mode.
-// All five are one template (rounding_choice below), and all of them
-// evaluate in round-to-nearest and leave the environment as found.
+// All five are one template over the rounding policy (callers_rounding or
+// fixed_rounding<M>, rounding.hpp), and all of them evaluate in
+// round-to-nearest and leave the environment as found.
 //
 // Evaluation.  The fast paths compute, in double arithmetic rounded to
 // nearest, an approximation y > 0 of the exact value f > 0 of the
@@ -53,6 +54,8 @@
 // arithmetic when it is tiny, FE_INEXACT otherwise.
 #pragma once
 
+#include <invhyp/cr.hpp>
+
 #include "accurate.hpp"
 #include "double_double.hpp"
 #include "rounding.hpp"
@@ -68,9 +71,6 @@ struct single_result {
     float value;
 };
 
-// How an entry point rounds: in the caller's mode, or in a named direction.
-enum class rounding_choice { caller, to_nearest, upward, downward, toward_zero };
-
 inline constexpr std::uint32_t single_sign_bit = 0x80000000;
 inline constexpr std::uint32_t single_infinity_bits = 0x7f800000;
 inline constexpr std::uint32_t single_one_bits = 0x3f800000;
@@ -81,42 +81,24 @@ inline constexpr std::uint32_t single_by_bits_bits = 0x01000000;         // 2^-1
 // Ulps of y within which the exact value lies (see above).
 inline constexpr std::uint64_t rounding_radius = 64;
 
-// The direction in which the magnitude of a result of the given sign is
-// rounded in a rounding mode.
-INVHYP_CR_INLINE direction magnitude_direction(rounding_control mode, bool negative)
+// The mode MXCSR's rounding control csr encodes.
+INVHYP_CR_INLINE rounding rounding_in(std::uint32_t csr)
 {
-    switch (mode) {
-    case rounding_control::to_nearest: return direction::to_nearest;
-    case rounding_control::upward: return negative ? direction::down : direction::up;
-    case rounding_control::downward: return negative ? direction::up : direction::down;
-    case rounding_control::toward_zero: return direction::down;
+    switch (rounding_of(csr)) {
+    case rounding_control::to_nearest: return rounding::to_nearest;
+    case rounding_control::downward: return rounding::downward;
+    case rounding_control::upward: return rounding::upward;
+    case rounding_control::toward_zero: break;
     }
-    return direction::to_nearest;
+    return rounding::toward_zero;
 }
 
-// The mode a named choice stands for (to nearest for the caller's, which
-// never asks).
-constexpr rounding_control named_mode(rounding_choice r)
+// The direction of the magnitude's rounding under R for a result of the
+// given sign (the caller's mode read from MXCSR, or the fixed one).
+template <class R>
+INVHYP_CR_INLINE direction direction_under(bool negative)
 {
-    switch (r) {
-    case rounding_choice::upward: return rounding_control::upward;
-    case rounding_choice::downward: return rounding_control::downward;
-    case rounding_choice::toward_zero: return rounding_control::toward_zero;
-    case rounding_choice::to_nearest:
-    case rounding_choice::caller: break;
-    }
-    return rounding_control::to_nearest;
-}
-
-// The direction of the magnitude's rounding for a result of the given
-// sign: the caller's mode read from MXCSR, or the named one.
-template <rounding_choice R>
-INVHYP_CR_INLINE direction direction_for(bool negative)
-{
-    if constexpr (R == rounding_choice::caller)
-        return magnitude_direction(rounding_of(read_mxcsr()), negative);
-    else
-        return magnitude_direction(named_mode(R), negative);
+    return direction_of(sse_mode_of<R>(), negative);
 }
 
 // Loads csr into MXCSR; a and b are computed before it and used after
@@ -136,21 +118,24 @@ struct single_evaluation {
     direction d;
 };
 
-template <rounding_choice R, class Evaluate>
+template <class R, class Evaluate>
 INVHYP_CR_INLINE single_evaluation evaluate_in_nearest(double a, bool negative, Evaluate evaluate)
 {
     if (rounding_to_nearest()) [[likely]] {
         const double y = evaluate(a);
-        const direction d = R == rounding_choice::caller ? direction::to_nearest : magnitude_direction(named_mode(R), negative);
-        return {y, static_cast<float>(y), d};
+        if constexpr (is_fixed<R>)
+            return {y, static_cast<float>(y), direction_of(R::mode, negative)};
+        else
+            return {y, static_cast<float>(y), direction::to_nearest};
     }
     const std::uint32_t csr = read_mxcsr();
-    const rounding_control mode = R == rounding_choice::caller ? rounding_of(csr) : named_mode(R);
+    rounding mode = rounding_in(csr);
+    if constexpr (is_fixed<R>) mode = R::mode;
     load_mxcsr(csr & ~mxcsr_rounding_bits, a);
     double y = evaluate(a);
     float nearest = static_cast<float>(y);
     load_mxcsr(csr, y, nearest);
-    return {y, nearest, magnitude_direction(mode, negative)};
+    return {y, nearest, direction_of(mode, negative)};
 }
 
 // v with its sign flipped where sign (0 or -0) is -0, and x's sign bit

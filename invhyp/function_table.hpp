@@ -1,11 +1,10 @@
 // The library's nine recipe functions in one table, as invhyp_accuracy,
 // the benchmarks and the tests see them: name, format, domain, the default
-// range measured, the benchmark's arguments, the C library's counterpart
-// and the correctly rounded family's.  Not installed.  The profile's own
+// range measured, the benchmark's arguments and the C library's
+// counterpart (named as the correctly rounded family's member of the same
+// value, cr/registry.hpp).  Not installed.  The profile's own
 // functions, in the same order, are in profile_functions.hpp.
 #pragma once
-
-#include <invhyp/cr.h>
 
 #include <array>
 #include <cfloat>
@@ -41,7 +40,6 @@ struct facts {
     magnitudes bench;      // the benchmarks' 512 arguments spread over this
     const char* c_name;    // the C library's counterpart
     real_function c_function;
-    real_function cr_function;  // the correctly rounded family's (invhyp::cr, named as c_name), or nullptr
 };
 
 // The default ranges span 2^-40 to 2^40: wide enough to show the recipes'
@@ -74,29 +72,23 @@ inline constexpr long double tanh_default_max = 0x1p13L;
 // clang-format off
 inline constexpr std::array<facts, count> table{{
     {id::arcsinh, "arcsinh", format::double_, true, {DBL_TRUE_MIN, DBL_MAX}, {two_to_minus_40, two_to_40},
-     {two_to_minus_40, two_to_40}, "asinh", [](long double x) -> long double { return std::asinh(static_cast<double>(x)); },
-     [](long double x) -> long double { return invhyp_cr_asinh(static_cast<double>(x)); }},
+     {two_to_minus_40, two_to_40}, "asinh", [](long double x) -> long double { return std::asinh(static_cast<double>(x)); }},
     {id::arccosh, "arccosh", format::double_, false, {1.0L, DBL_MAX}, {above_one_double, two_to_40},
-     {above_one_double, two_to_40}, "acosh", [](long double x) -> long double { return std::acosh(static_cast<double>(x)); },
-     [](long double x) -> long double { return invhyp_cr_acosh(static_cast<double>(x)); }},
+     {above_one_double, two_to_40}, "acosh", [](long double x) -> long double { return std::acosh(static_cast<double>(x)); }},
     {id::arctanh, "arctanh", format::double_, true, {DBL_TRUE_MIN, below_one_double}, {two_to_minus_40, below_one_double},
-     {two_to_minus_40, below_one_double}, "atanh", [](long double x) -> long double { return std::atanh(static_cast<double>(x)); },
-     [](long double x) -> long double { return invhyp_cr_atanh(static_cast<double>(x)); }},
+     {two_to_minus_40, below_one_double}, "atanh", [](long double x) -> long double { return std::atanh(static_cast<double>(x)); }},
     {id::arcsinhl, "arcsinhl", format::extended, true, {LDBL_TRUE_MIN, LDBL_MAX}, {two_to_minus_40, two_to_40},
-     {two_to_minus_40, two_to_40}, "asinhl", [](long double x) { return std::asinh(x); },
-     invhyp_cr_asinhl},
+     {two_to_minus_40, two_to_40}, "asinhl", [](long double x) { return std::asinh(x); }},
     {id::arccoshl, "arccoshl", format::extended, false, {1.0L, LDBL_MAX}, {above_one_extended, two_to_40},
-     {above_one_extended, two_to_40}, "acoshl", [](long double x) { return std::acosh(x); },
-     invhyp_cr_acoshl},
+     {above_one_extended, two_to_40}, "acoshl", [](long double x) { return std::acosh(x); }},
     {id::arctanhl, "arctanhl", format::extended, true, {LDBL_TRUE_MIN, below_one_extended}, {two_to_minus_40, below_one_extended},
-     {two_to_minus_40, below_one_extended}, "atanhl", [](long double x) { return std::atanh(x); },
-     invhyp_cr_atanhl},
+     {two_to_minus_40, below_one_extended}, "atanhl", [](long double x) { return std::atanh(x); }},
     {id::sinhl_exp, "sinhl_exp", format::extended, true, {LDBL_TRUE_MIN, exp_domain_max}, {two_to_minus_40, exp_finite_max},
-     {two_to_minus_40, expl_default_max}, "sinhl", [](long double x) { return std::sinh(x); }, nullptr},
+     {two_to_minus_40, expl_default_max}, "sinhl", [](long double x) { return std::sinh(x); }},
     {id::coshl_exp, "coshl_exp", format::extended, true, {LDBL_TRUE_MIN, exp_domain_max}, {two_to_minus_40, exp_finite_max},
-     {two_to_minus_40, expl_default_max}, "coshl", [](long double x) { return std::cosh(x); }, nullptr},
+     {two_to_minus_40, expl_default_max}, "coshl", [](long double x) { return std::cosh(x); }},
     {id::tanhl_exp, "tanhl_exp", format::extended, true, {LDBL_TRUE_MIN, LDBL_MAX}, {two_to_minus_40, tanh_default_max},
-     {two_to_minus_40, expl_default_max}, "tanhl", [](long double x) { return std::tanh(x); }, nullptr},
+     {two_to_minus_40, expl_default_max}, "tanhl", [](long double x) { return std::tanh(x); }},
 }};
 // clang-format on
 

@@ -448,22 +448,44 @@ TEST(ExplainProgram, TheCsvExplainsEveryResidualTheProgramPrints)
         // sum of its parts.
         const auto rows = split(slurp(csv_path), '\n');
         std::filesystem::remove(csv_path);
-        ASSERT_EQ(rows.at(0), "u,pair,column,residual,step,contribution");
+        ASSERT_EQ(rows.at(0), "u,pair,column,residual,step,contribution,share");
         std::map<std::pair<std::string, std::string>, std::vector<long double>> explained;
         std::string previous;
         long double sum = 0;
         long double size = 0;  // the sum of the parts' magnitudes
         long double residual = 0;
+        bool single = false;      // a step alone within a tenth of the residual
+        bool has_set = false;     // a set:... line
+        bool interaction = false;
         const auto check_sum = [&] {
             // Each residual's parts, read back from %La (64 bits each), add
-            // up to it.
+            // up to it; a residual that no step alone reproduces has its
+            // smallest set, and only that one.
             if (!previous.empty()) {
                 EXPECT_NEAR(sum, residual, size * 0x1p-58L) << previous;
+                EXPECT_TRUE(interaction) << previous;
+                EXPECT_EQ(has_set, residual != 0 && !single) << previous;
             }
         };
         for (std::size_t n = 1; n < rows.size(); ++n) {
             const auto f = split(rows[n], ',');
-            ASSERT_EQ(f.size(), 6u) << rows[n];
+            ASSERT_GE(f.size(), 6u) << rows[n];
+            ASSERT_LE(f.size(), 7u) << rows[n];
+            const long double value = std::strtold(f[5].c_str(), nullptr);
+            if (f[4].rfind("set:", 0) == 0) {
+                // Two or more steps that together come within a tenth.
+                EXPECT_NE(f[4].find('+'), std::string::npos) << rows[n];
+                EXPECT_LE(std::fabs(value - residual), std::fabs(residual) / 10) << rows[n];
+                has_set = true;
+                continue;
+            }
+            // The share is the part over the residual, blank for 0.
+            if (std::strtold(f[3].c_str(), nullptr) != 0) {
+                ASSERT_EQ(f.size(), 7u) << rows[n];
+                EXPECT_NEAR(std::strtold(f[6].c_str(), nullptr), value / std::strtold(f[3].c_str(), nullptr),
+                            1e-5 * std::fabs(value / std::strtold(f[3].c_str(), nullptr)) + 1e-12)
+                    << rows[n];
+            }
             const std::string key = f[0] + "," + f[1] + "," + f[2];
             if (key != previous) {
                 check_sum();
@@ -472,13 +494,18 @@ TEST(ExplainProgram, TheCsvExplainsEveryResidualTheProgramPrints)
                 size = 0;
                 residual = std::strtold(f[3].c_str(), nullptr);
                 explained[{f[1], f[2]}].push_back(residual);
+                single = has_set = interaction = false;
             }
-            const long double part = std::strtold(f[5].c_str(), nullptr);
-            sum += part;
-            size += std::fabs(part);
+            interaction = interaction || f[4] == "interaction";
+            // An exact rounding contributes 0, not the model's 256-bit noise:
+            // no part is nonzero yet below 2^-200 of u.
+            const long double u = std::fabs(std::strtold(f[0].c_str(), nullptr));
+            EXPECT_FALSE(value != 0 && std::fabs(value) < u * 0x1p-200L) << rows[n];
+            if (f[4] != "interaction" && residual != 0 && std::fabs(value - residual) <= std::fabs(residual) / 10) single = true;
+            sum += value;
+            size += std::fabs(value);
         }
         check_sum();
-        EXPECT_EQ(rows.back().substr(rows.back().rfind(',', rows.back().rfind(',') - 1)).find(",interaction,"), 0u);
 
         ASSERT_EQ(explained.size(), printed.size());
         for (const auto& [series, values] : explained) {

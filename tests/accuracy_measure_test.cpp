@@ -315,22 +315,30 @@ TEST(AccuracyShards, ShardsFoldIntoTheWholeRun)
         const settings s{20'000, 9, 3, search};
         const auto whole = measure(jobs, s);
         std::vector<unit_result> units;
+        auto distributions = empty_distributions(jobs, s);
         for (const unsigned k : {3u, 1u, 2u}) {
             auto part = measure_units(jobs, s, {k, 3});
-            EXPECT_FALSE(part.empty());
-            units.insert(units.end(), part.begin(), part.end());
+            EXPECT_FALSE(part.units.empty());
+            units.insert(units.end(), part.units.begin(), part.units.end());
+            for (std::size_t j = 0; j < distributions.size(); ++j)
+                for (std::size_t r = 0; r < distributions[j].size(); ++r) distributions[j][r].fold(part.distributions[j][r]);
         }
-        const auto merged = fold_units(jobs, s, units);
+        const auto merged = fold_units(jobs, s, units, distributions);
         ASSERT_EQ(merged.size(), whole.size());
         for (std::size_t i = 0; i < whole.size(); ++i) {
             EXPECT_EQ(merged[i].max_ulps, whole[i].max_ulps);
             EXPECT_EQ(merged[i].max_at, whole[i].max_at);
             EXPECT_EQ(merged[i].mean_ulps, whole[i].mean_ulps);
             EXPECT_EQ(merged[i].within_half, whole[i].within_half);
+            EXPECT_EQ(merged[i].distribution.counts, whole[i].distribution.counts);
+            for (std::size_t b = 0; b < whole[i].distribution.by_x.size(); ++b) {
+                EXPECT_EQ(merged[i].distribution.by_x[b].ulps, whole[i].distribution.by_x[b].ulps);
+                EXPECT_EQ(merged[i].distribution.by_x[b].x, whole[i].distribution.by_x[b].x);
+            }
         }
         // A shard missing is not the run.
         units.pop_back();
-        EXPECT_THROW(fold_units(jobs, s, units), std::runtime_error);
+        EXPECT_THROW(fold_units(jobs, s, units, distributions), std::runtime_error);
     }
 }
 

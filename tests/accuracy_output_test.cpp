@@ -62,7 +62,8 @@ void write_file(const std::string& path, const std::string& text) { std::ofstrea
 
 // A short run whose CSV is a header and three rows.
 const std::vector<std::string> short_run = {"--function", "arcsinh", "--samples", "10"};
-constexpr const char* csv_header = "function,build,format,samples,max_ulps,max_at,mean_ulps,within_half_ulp\n";
+constexpr const char* csv_header =
+    "function,build,format,rounding,samples,max_ulps,max_at,mean_ulps,within_half_ulp,correctly_rounded\n";
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& more)
 {
@@ -299,6 +300,170 @@ TEST(AccuracyOutputFailures, MachineFailuresGiveExitStatusOneNamingWhatFailed)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << err;
     EXPECT_EQ(err.rfind("invhyp_accuracy: cannot start thread ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// The tool started with standard output and error on the given
+// descriptors (-1: closed), after `prepare`; returns its wait status.
+template <class Prepare>
+int run_with(const std::vector<std::string>& arguments, int out, int err, Prepare prepare)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, 0);
+        if (out >= 0) ::dup2(out, 1); else ::close(1);
+        if (err >= 0) ::dup2(err, 2); else ::close(2);
+        prepare();
+        std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(tool.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+// A failed standard output leaves every output file as it was: the
+// renames come after the table is written and flushed.
+TEST(AccuracyOutputCommittedLast, AFailedStandardOutputReplacesNothing)
+{
+    for (const bool explain : {false, true}) {
+        SCOPED_TRACE(explain ? "--sweep --explain" : "the table");
+        const std::vector<std::string> arguments =
+            explain ? std::vector<std::string>{"--sweep", "invhyp_dbl_a", "--explain"} : short_run;
+        TempDir dir;
+        write_file(dir / "out.csv", "earlier\n");
+        const auto full = run_program(tool, "/dev/full", with(arguments, {"--csv", dir / "out.csv"}));
+        EXPECT_EQ(full.exit_status, 1);
+        const std::string last = "invhyp_accuracy: cannot write the standard output: No space left on device\n";
+        EXPECT_EQ(full.err.substr(full.err.size() - std::min(full.err.size(), last.size())), last) << full.err;
+        EXPECT_EQ(slurp(dir / "out.csv"), "earlier\n");
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"out.csv"});
+
+        // A closed standard output, and a reader that has gone (SIGPIPE).
+        const int closed = run_with(with(arguments, {"--csv", dir / "out.csv"}), -1, -1, [] {});
+        EXPECT_TRUE(WIFEXITED(closed) && WEXITSTATUS(closed) == 1) << closed;
+        int pipe_ends[2];
+        ASSERT_EQ(::pipe(pipe_ends), 0);
+        ::close(pipe_ends[0]);
+        const int gone = run_with(with(arguments, {"--csv", dir / "out.csv"}), pipe_ends[1], -1, [] {});
+        ::close(pipe_ends[1]);
+        EXPECT_TRUE(WIFSIGNALED(gone) && WTERMSIG(gone) == SIGPIPE) << gone;
+        EXPECT_EQ(slurp(dir / "out.csv"), "earlier\n");
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"out.csv"});
+    }
+
+    // With the error stream closed, the temporary does not take its
+    // descriptor: the status line goes nowhere, not into the CSV.
+    TempDir dir;
+    const int null = ::open("/dev/null", O_WRONLY);
+    const int status = run_with(with(short_run, {"--csv", dir / "t.csv"}), null, -1, [] {});
+    ::close(null);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(slurp(dir / "t.csv").rfind(csv_header, 0), 0u) << slurp(dir / "t.csv");
+}
+
+// Targets the rename could not replace, and the file the standard output
+// goes to, are refused before anything is measured (10^9 samples would
+// take minutes).
+TEST(AccuracyOutputCommittedLast, TargetsTheRenameCannotReplaceAreRefusedFirst)
+{
+    TempDir dir;
+    write_file(dir / "kept.csv", "earlier\n");
+    write_file(dir / "append.csv", "earlier\n");
+    const bool append_only = std::system(("chattr +a " + dir / "append.csv" + " 2>/dev/null").c_str()) == 0;
+    const std::vector<std::string> long_table = {"--samples", "1000000000"};
+    if (append_only) {
+        const auto r = run_program(tool, "", with(long_table, {"--csv", dir / "kept.csv", "--svg", dir / "append.csv"}));
+        std::system(("chattr -a " + dir / "append.csv").c_str());
+        EXPECT_EQ(r.exit_status, 2);
+        EXPECT_NE(r.err.find("--svg: cannot replace " + dir / "append.csv" + ": it is append-only"), std::string::npos) << r.err;
+    }
+    // The same file as the standard output: the table would be lost.
+    const auto same = run_program(tool, dir / "kept.csv", {"--sweep", "invhyp_wide", "--csv", dir / "kept.csv"});
+    EXPECT_EQ(same.exit_status, 2);
+    EXPECT_NE(same.err.find("--csv and the standard output name the same file"), std::string::npos) << same.err;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"append.csv", "kept.csv"}));
+
+    // Another user's file in a sticky directory (as root, the run is made
+    // by nobody in a directory root owns).
+    if (::geteuid() == 0) {
+        TempDir sticky;
+        ASSERT_EQ(::chmod(sticky.path().c_str(), 01777), 0);
+        write_file(sticky / "root.csv", "earlier\n");
+        ASSERT_EQ(::chmod((sticky / "root.csv").c_str(), 0666), 0);
+        const int null = ::open("/dev/null", O_WRONLY);
+        const std::string err_file = sticky / "err";
+        const int status = run_with(with(long_table, {"--csv", sticky / "root.csv"}), null, -2, [&] {
+            const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            ::dup2(err, 2);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+        });
+        ::close(null);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+        EXPECT_NE(slurp(err_file).find("another user's file in a sticky directory"), std::string::npos) << slurp(err_file);
+        EXPECT_EQ(slurp(sticky / "root.csv"), "earlier\n");
+    }
+}
+
+TEST(AccuracyOutputSignals, EveryCatchableEndingSignalRemovesTheTemporaries)
+{
+    for (const int signal : {SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempDir dir;
+        write_file(dir / "table.csv", "earlier\n");
+        const pid_t pid = start({"--samples", "1000000000", "--threads", "1", "--csv", dir / "table.csv"}, [] {
+            const rlimit no_core{0, 0};
+            ::setrlimit(RLIMIT_CORE, &no_core);
+        });
+        ASSERT_GT(pid, 0);
+        for (int k = 0; k < 500 && dir.files().size() < 2; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(dir.files().size(), 2u) << "the temporary beside the target";
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"table.csv"});
+        EXPECT_EQ(slurp(dir / "table.csv"), "earlier\n");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Memory exhausted while reading a partial (a limit on the address space):
+// exit status 1, one line, the output file as it was and no temporary.
+TEST(AccuracyOutputFailures, MemoryExhaustionLeavesTheOutputsAsTheyWere)
+{
+    if (INVHYP_TEST_SANITIZED) GTEST_SKIP() << "a sanitizer's runtime does not start under a limit on the address space";
+    TempDir dir;
+    write_file(dir / "out.csv", "earlier\n");
+    {
+        std::ofstream big(dir / "big", std::ios::binary);
+        big << "invhyp_accuracy partial 2\n";
+        const std::string line(1 << 20, 'x');
+        for (int k = 0; k < 400; ++k) big << line;
+    }
+    const std::string err_file = dir / "err";
+    const pid_t pid = start({"--merge", "--csv", dir / "out.csv", dir / "big"}, [&] {
+        const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        const rlimit small{rlim_t{256} << 20, rlim_t{256} << 20};
+        ::setrlimit(RLIMIT_AS, &small);
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(slurp(err_file), "invhyp_accuracy: out of memory\n");
+    EXPECT_EQ(slurp(dir / "out.csv"), "earlier\n");
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"big", "err", "out.csv"}));
 }
 
 }  // namespace

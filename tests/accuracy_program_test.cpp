@@ -149,16 +149,18 @@ TEST(AccuracyTable, HasTheLibraryAndCLibraryRowsAndItsWorstArgumentsCanBeTypedBa
     std::vector<std::string> arccosh_ieee;
     for (std::size_t n = 1; n < rows.size(); ++n) {
         const auto f = split(rows[n], ',');
-        ASSERT_EQ(f.size(), 8u);
-        EXPECT_EQ(f[3], "500");
+        ASSERT_EQ(f.size(), 10u);
+        EXPECT_EQ(f[3], "nearest");
+        EXPECT_EQ(f[4], "500");
+        EXPECT_EQ(f[9], f[8]) << "to nearest, correctly rounded is within half an ulp";
         c_library += f[1] == "C library";
         if (f[1] == "cr") {
             ++cr;
-            EXPECT_LE(std::stod(f[4]), 0.5) << rows[n];
-            EXPECT_EQ(f[7], "1.000000") << rows[n];
+            EXPECT_LE(std::stod(f[5]), 0.5) << rows[n];
+            EXPECT_EQ(f[8], "1.000000") << rows[n];
         }
         if (f[0] + "," + f[1] == "arccosh,ieee") arccosh_ieee = f;
-        EXPECT_NE(all.out.find(f[5]), std::string::npos) << "the table shows the worst argument " << f[5];
+        EXPECT_NE(all.out.find(f[6]), std::string::npos) << "the table shows the worst argument " << f[6];
     }
     EXPECT_EQ(rows.size() - 1 - c_library - cr, 15u) << "the library's rows";
     EXPECT_EQ(c_library, 9);
@@ -168,12 +170,12 @@ TEST(AccuracyTable, HasTheLibraryAndCLibraryRowsAndItsWorstArgumentsCanBeTypedBa
     ASSERT_FALSE(arccosh_ieee.empty());
     const auto& f = arccosh_ieee;
     const auto again = run_program(bin("invhyp_accuracy"), "",
-                                   {"--function", "arccosh", "--min", f[5], "--max", f[5], "--samples", "3", "--csv",
+                                   {"--function", "arccosh", "--min", f[6], "--max", f[6], "--samples", "3", "--csv",
                                     dir / "again.csv"});
     ASSERT_EQ(again.exit_status, 0) << again.err;
     const auto g = split(split(slurp(dir / "again.csv"), '\n').at(1), ',');
-    EXPECT_EQ(g[4], f[4]);  // the same largest error
-    EXPECT_EQ(g[5], f[5]);
+    EXPECT_EQ(g[5], f[5]);  // the same largest error
+    EXPECT_EQ(g[6], f[6]);
 }
 
 TEST(AccuracyInput, BadInputGivesExitStatusTwoAndOneLineNamingIt)
@@ -201,7 +203,22 @@ TEST(AccuracyInput, BadInputGivesExitStatusTwoAndOneLineNamingIt)
         {{"--function", "arcsine"}, "unknown function 'arcsine'"},
         {{"--sweep", "invhyp_dbl_e"}, "unknown report program 'invhyp_dbl_e'"},
         {{"--sweep", "invhyp_wide", "--samples", "10"}, "--samples does not apply to --sweep"},
-        {{"--svg", "plot.svg"}, "--svg needs --sweep"},
+        {{"--explain"}, "--explain needs --sweep"},
+        {{"--explain", "--sweep", "invhyp_wide", "--explain"}, "--explain given more than once"},
+        {{"--merge", "--merge", "p"}, "--merge given more than once"},
+        {{"--samples", " 1"}, "--samples: not a whole number: ' 1'"},
+        {{"--samples", "0x10"}, "--samples: not a whole number: '0x10'"},
+        {{"--samples", "1 "}, "--samples: not a whole number: '1 '"},
+        {{"--search", "10"}, "--search is now --search-evaluations N"},
+        {{"--rounding", "upward"}, "--rounding: unknown rounding mode 'upward'"},
+        {{"--rounding", "up,up"}, "--rounding: up given twice"},
+        {{"--family", "gnu"}, "--family: unknown family 'gnu'"},
+        {{"--family", "loaded"}, "--family loaded needs --library PATH"},
+        {{"--function", "asinh", "--family", "recipes"}, "no row is both of --function and of --family"},
+        {{"--function", "asinh,"}, "--function: an empty name in 'asinh,'"},
+        {{"--symbol", "asinh=f"}, "--symbol needs --library PATH"},
+        {{"--library", "/nonexistent.so"}, "--library: cannot read /nonexistent.so"},
+        {{"--sweep", "invhyp_wide", "--rounding", "up"}, "--rounding does not apply to --sweep"},
         {{"--samples", "5", "--samples", "6"}, "--samples given more than once"},
         {{"--function", "arcsinh", "--function", "arccosh"}, "--function given more than once"},
         {{"--sweep", "invhyp_wide", "--threads", "2"}, "--threads does not apply to --sweep"},
@@ -279,7 +296,7 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 TEST(AccuracyShards, MergedShardsPrintTheWholeRunsTableAndCsv)
 {
     TempDir dir;
-    const std::vector<std::string> run = {"--samples", "12000", "--seed", "5", "--search", "0.002", "--threads", "2"};
+    const std::vector<std::string> run = {"--samples", "12000", "--seed", "5", "--search-evaluations", "14000", "--threads", "2"};
     const auto whole = run_program(accuracy, "", joined(run, {"--csv", dir / "whole.csv"}));
     ASSERT_EQ(whole.exit_status, 0) << whole.err;
     for (const char* k : {"1", "2", "3"}) {
@@ -307,15 +324,15 @@ TEST(AccuracyShards, MergedShardsPrintTheWholeRunsTableAndCsv)
     };
     const std::string seed = other({"--seed", "6"}, "seed6");
     const std::string samples = other({"--samples", "12001"}, "samples");
-    const std::string search = other({"--search", "0.003"}, "search");
+    const std::string search = other({"--search-evaluations", "21000"}, "search");
     const auto of_four = run_program(accuracy, "", joined(run, {"--shard", "4/4", "--partial", dir / "of4"}));
     ASSERT_EQ(of_four.exit_status, 0);
     const auto one_function = run_program(accuracy, "", {"--function", "arcsinh", "--samples", "12000", "--seed", "5",
-                                                         "--search", "0.002", "--threads", "2", "--shard", "3/3",
+                                                         "--search-evaluations", "14000", "--threads", "2", "--shard", "3/3",
                                                          "--partial", dir / "arcsinh"});
     ASSERT_EQ(one_function.exit_status, 0);
     {
-        std::ofstream(dir / "garbage") << "invhyp_accuracy partial 1\nsamples 12000\n";
+        std::ofstream(dir / "garbage") << "invhyp_accuracy partial 2\nsamples 12000\n";
     }
     struct Case {
         std::vector<std::string> partials;
@@ -329,7 +346,7 @@ TEST(AccuracyShards, MergedShardsPrintTheWholeRunsTableAndCsv)
         {{dir / "part1", dir / "part2", search}, "is a partial of another run"},
         {{dir / "part1", dir / "part2", dir / "arcsinh"}, "is a partial of another run"},
         {{dir / "part1", dir / "part2", dir / "of4"}, "is shard 4 of 4"},
-        {{dir / "part1", dir / "part2", dir / "garbage"}, "not a partial result of invhyp_accuracy (line 3: cut short)"},
+        {{dir / "part1", dir / "part2", dir / "garbage"}, "not a partial result of invhyp_accuracy (no checksum at its end"},
         {{dir / "part1", dir / "part2", dir / "whole.csv"}, "not a partial result"},
         {{dir / "part1", dir / "part2", dir / "absent"}, "cannot read"},
         {{}, "--merge needs the partial files"},
@@ -359,8 +376,8 @@ TEST(AccuracyShards, ShardOptionsAreCheckedLikeTheOthers)
         {{"--shard", "3", "--partial", "p"}, "--shard: not K/N: '3'"},
         {{"--shard", "1/2", "--partial", "p", "--csv", "t.csv"}, "--csv does not apply to --shard"},
         {{"--merge", "--samples", "5", "p"}, "--samples does not apply to --merge"},
-        {{"--search", "-1"}, "--search: not a number of seconds"},
-        {{"--sweep", "invhyp_wide", "--search", "1"}, "--search does not apply to --sweep"},
+        {{"--search-evaluations", "-1"}, "--search-evaluations: not a whole number"},
+        {{"--sweep", "invhyp_wide", "--search-evaluations", "1"}, "--search-evaluations does not apply to --sweep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -110,6 +110,10 @@ done
 program=$(head -n 1 "$build/deliverables.txt" | cut -d' ' -f1)
 env -u LD_LIBRARY_PATH "$work/prefix/bin/$program" 2>&1 | cmp -s - <("$build/bin/$program" 2>&1) \
   || fail "the installed $program does not run as the built one"
+if [ -x "$build/bin/invhyp_accuracy" ]; then
+  [ "$(env -u LD_LIBRARY_PATH "$work/prefix/bin/invhyp_accuracy" --version)" = "invhyp_accuracy (invhyp) $version" ] \
+    || fail "the installed invhyp_accuracy --version does not say $version"
+fi
 
 # A shared build: each library has its soname and exports its interface
 # alone (the nine functions of invhyp.hpp, the C functions of cr.h, what the

@@ -11,10 +11,13 @@
 //   step raises one spuriously, and otherwise returns the correct result;
 // - SSE and the x87 unit in different rounding modes: the double members
 //   round in MXCSR's mode, the extended members in the x87 unit's, the
-//   other unit's mode being irrelevant.
+//   other unit's mode being irrelevant, and the functions of a fixed mode
+//   (_rn, _ru, _rd, _rz) in theirs whatever both units' modes.
 #include "tests/cr/harness.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
+#include "tools/cr_check/arguments_single.hpp"
 #include "tools/cr_check/reference_extended.hpp"
+#include "tools/cr_check/reference_single.hpp"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,18 @@ TEST_P(Environment, EachFormatRoundsInItsOwnUnitsMode)
                             expectation<T>{value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0}, x);
                         if (!differs.empty()) ++failures, ADD_FAILURE() << c.name << "(" << hex(x) << "), " << s.text() << ": " << differs;
                     }
+                }
+            }
+            // The functions of a fixed mode, whatever either unit's mode.
+            for (int j = 0; j < 4 && failures < 10; ++j) {
+                for (int sse = 0; sse < 4; ++sse) {
+                    setup s{fe_modes[sse]};
+                    s.x87_mode = fe_modes[3 - sse];
+                    const std::string differs = what_differs(
+                        call(m.entries_in[j], x, s),
+                        expectation<T>{value_kind::bits, want.value[j], want.underflow[j] ? FE_UNDERFLOW : 0}, x);
+                    if (!differs.empty())
+                        ++failures, ADD_FAILURE() << m.name << "_" << fixed_suffixes[j] << "(" << hex(x) << "), " << s.text() << ": " << differs;
                 }
             }
         }

@@ -18,8 +18,8 @@ namespace invhyp::testkit {
 
 using namespace cr_check;
 
-// The ways a test calls a member: its public entry point, and each variant
-// the processor can run.
+// The ways a test calls a member in the caller's mode: its public entry
+// point, and each variant the processor can run.
 template <class T>
 struct callable {
     std::string name;
@@ -27,29 +27,56 @@ struct callable {
 };
 
 template <class T>
+bool runs_here(const cr::variant<T>& v)
+{
+    return !v.needs_fma || cr::detail::fma_supported();
+}
+
+template <class T>
 std::vector<callable<T>> callables(const cr::member<T>& m)
 {
     std::vector<callable<T>> all{{m.name, m.entry}};
     for (const cr::variant<T>& v : m.variants)
-        if (!v.needs_fma || cr::detail::fma_supported()) all.push_back({std::string(m.name) + "_" + v.name, v.whole});
+        if (runs_here(v)) all.push_back({std::string(m.name) + "_" + v.name, v.whole});
     return all;
 }
 
-// Every callable of m against e(x) in every rounding mode, through call();
-// each failure is a test failure naming the callable, the argument and
-// the setup.  Returns the number of failures.
+// The suffixes of the public functions in each fixed mode, in the order
+// of fe_modes and of cr::rounding.
+inline constexpr const char* fixed_suffixes[4] = {"rn", "ru", "rd", "rz"};
+inline constexpr cr::rounding fixed_modes[4] = {cr::rounding::to_nearest, cr::rounding::upward, cr::rounding::downward,
+                                                cr::rounding::toward_zero};
+
+// Every way of calling m on x against e(k), the expectation in mode k: in
+// each caller's mode k, the public entry point and each variant; and in
+// each fixed mode j, whatever the caller's mode, the public function of
+// that mode and each variant's, against e(j).  Each failure is a test
+// failure naming the call, the argument and the setup.  Returns the number
+// of failures.
 template <class T, class Expect>
 int check_every_mode(const cr::member<T>& m, T x, Expect&& expect, setup s = {})
 {
     int failures = 0;
-    for (const callable<T>& c : callables(m)) {
+    const auto report = [&](const std::string& what, const std::string& differs) {
+        if (differs.empty()) return;
+        ++failures;
+        ADD_FAILURE() << what << "(" << hex(x) << "), " << s.text() << ": " << differs;
+    };
+    for (int k = 0; k < 4; ++k) {
+        s.mode = fe_modes[k];
+        const expectation<T> e = expect(k);
+        for (const callable<T>& c : callables(m)) report(c.name, what_differs(call(c.call, x, s), e, x));
+    }
+    for (int j = 0; j < 4; ++j) {
+        const expectation<T> e = expect(j);
         for (int k = 0; k < 4; ++k) {
             s.mode = fe_modes[k];
-            const expectation<T> e = expect(k);
-            const std::string differs = what_differs(call(c.call, x, s), e, x);
-            if (!differs.empty()) {
-                ++failures;
-                ADD_FAILURE() << c.name << "(" << hex(x) << "), " << s.text() << ": " << differs;
+            const std::string name = std::string(m.name) + "_" + fixed_suffixes[j];
+            report(name, what_differs(call(m.entries_in[j], x, s), e, x));
+            for (const cr::variant<T>& v : m.variants) {
+                if (!runs_here(v)) continue;
+                const auto in_mode = [&v, j](T a) { return v.in_mode(a, fixed_modes[j]); };
+                report(std::string(m.name) + "_" + v.name + "_" + fixed_suffixes[j], what_differs(call(in_mode, x, s), e, x));
             }
         }
     }

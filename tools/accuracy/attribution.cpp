@@ -1,5 +1,6 @@
 #include "tools/accuracy/attribution.hpp"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace invhyp::accuracy {
@@ -29,7 +30,7 @@ private:
 
 }  // namespace
 
-void round_once(const rounding_format& f, mpfr_ptr out, const mpfr_operation& op)
+int round_once(const rounding_format& f, mpfr_ptr out, const mpfr_operation& op)
 {
     // Rounded to f's precision in MPFR's wide exponent range, where the
     // operands are; then the format's range: mpfr_check_range overflows to
@@ -41,9 +42,10 @@ void round_once(const rounding_format& f, mpfr_ptr out, const mpfr_operation& op
     {
         const exponent_range range(f.emin, f.emax);
         inexact = mpfr_check_range(r.get(), inexact, MPFR_RNDN);
-        mpfr_subnormalize(r.get(), inexact, MPFR_RNDN);
+        inexact = mpfr_subnormalize(r.get(), inexact, MPFR_RNDN);
     }
     mpfr_set(out, r.get(), MPFR_RNDN);  // exact: out is at least as wide
+    return inexact;
 }
 
 mpfr_ptr evaluator::value()
@@ -64,13 +66,14 @@ bool evaluator::applies(std::string_view step)
 {
     const std::size_t index = steps_.size();
     steps_.emplace_back(step);
+    if (set_) return index < set_->size() && (*set_)[index];
     return !only_ || *only_ == index;
 }
 
 void evaluator::round(std::string_view step, const rounding_format& f, mpfr_ptr out, const mpfr_operation& op)
 {
     if (applies(step)) {
-        round_once(f, out, op);
+        if (round_once(f, out, op) != 0) exact_ = false;
     } else {
         mpfr_value r(model_bits);
         op(r.get(), MPFR_RNDN);
@@ -84,6 +87,7 @@ void evaluator::platform(std::string_view step, const platform_function& fn, mpf
         fn.exact(out, x, MPFR_RNDN);
         return;
     }
+    exact_ = false;  // the platform's own value
     // y' = x rounded to the argument format; the platform's value there.
     mpfr_value y(model_bits);
     round_once(*fn.argument, y.get(), [&](mpfr_ptr o, mpfr_rnd_t r) { return mpfr_set(o, x, r); });
@@ -124,13 +128,48 @@ attribution attribute(const model& m)
         if (k == a.steps.size()) {
             a.unrounded = mpfr_get_ld(part.get(), MPFR_RNDN);
         } else {
+            if (one.applied_exactly()) mpfr_set_zero(part.get(), 1);  // the step changes nothing
             a.contributions.push_back(mpfr_get_ld(part.get(), MPFR_RNDN));
             mpfr_add(sum.get(), sum.get(), part.get(), MPFR_RNDN);
         }
     }
     mpfr_sub(sum.get(), full.get(), sum.get(), MPFR_RNDN);
     a.interaction = mpfr_get_ld(sum.get(), MPFR_RNDN);
-    return a;
+
+    if (a.residual == 0) return a;
+    for (const long double c : a.contributions)
+        if (reproduces(c, a.residual)) return a;
+    // The sets of `size` steps in lexicographic order, sizes rising.
+    const std::size_t n = a.steps.size();
+    for (std::size_t size = 2; size <= n; ++size) {
+        std::vector<std::size_t> pick(size);
+        for (std::size_t k = 0; k < size; ++k) pick[k] = k;
+        for (;;) {
+            std::vector<bool> applied(n, false);
+            for (const std::size_t k : pick) applied[k] = true;
+            evaluator some(applied);
+            m(some, part.get());
+            const long double value = mpfr_get_ld(part.get(), MPFR_RNDN);
+            if (reproduces(value, a.residual)) {
+                a.joint = pick;
+                a.joint_residual = value;
+                return a;
+            }
+            // The next set: the last index that can move, moved, and the
+            // ones after it following it.
+            std::size_t k = size;
+            while (k > 0 && pick[k - 1] == n - size + k - 1) --k;
+            if (k == 0) break;
+            ++pick[k - 1];
+            for (std::size_t j = k; j < size; ++j) pick[j] = pick[j - 1] + 1;
+        }
+    }
+    return a;  // not reached: the set of every step is the program's residual
+}
+
+bool reproduces(long double part, long double residual)
+{
+    return std::fabs(part - residual) <= std::fabs(residual) / 10;
 }
 
 }  // namespace invhyp::accuracy

@@ -17,6 +17,15 @@
 // The interaction is what no single rounding point explains: products of
 // two errors, and the nonlinearity of a late rounding that sees the sum of
 // the earlier errors (a result rounded to double sees them all at once).
+// A step whose rounding is exact where it is applied alone contributes 0
+// exactly (the evaluation is then the exact one, whose 256-bit residual is
+// the model's own noise, not a part of the program's).
+//
+// When no step alone comes within a tenth of the residual, attribute()
+// looks for the smallest set of steps whose joint application does,
+// everything else exact: every set of two steps, then of three, and so on
+// (each size in the order the model meets its steps), the first found.
+// The set of all steps is the program's computation, so one always exists.
 //
 // Platform functions.  The C library's sinh, logl, expl, ... are not
 // correctly rounded, and their results are not a rounding of the exact
@@ -82,7 +91,8 @@ inline constexpr mpfr_prec_t model_bits = 256;
 using mpfr_operation = std::function<int(mpfr_ptr, mpfr_rnd_t)>;
 
 // out = op rounded once to format f (out may be wider than f).
-void round_once(const rounding_format& f, mpfr_ptr out, const mpfr_operation& op);
+// Returns 0 when the rounding is exact.
+int round_once(const rounding_format& f, mpfr_ptr out, const mpfr_operation& op);
 
 // A function of the platform with its own rounding (see above).
 struct platform_function {
@@ -96,6 +106,8 @@ public:
     // Every step applied (nullopt), or step number `only` alone (in the
     // order the model meets its steps), or none (an index past the last).
     explicit evaluator(std::optional<std::size_t> only) : only_(only) {}
+    // The steps whose flag is set applied together.
+    explicit evaluator(std::vector<bool> applied) : set_(std::move(applied)) {}
 
     // A fresh value of model_bits, owned by the evaluator; 0 or x exactly.
     mpfr_ptr value();
@@ -109,11 +121,15 @@ public:
 
     // The steps met so far, in order.
     const std::vector<std::string>& steps() const { return steps_; }
+    // Whether every rounding step applied so far was exact.
+    bool applied_exactly() const { return exact_; }
 
 private:
     bool applies(std::string_view step);
 
     std::optional<std::size_t> only_;
+    std::optional<std::vector<bool>> set_;
+    bool exact_ = true;
     std::vector<std::string> steps_;
     std::deque<mpfr_value> values_;
 };
@@ -129,7 +145,15 @@ struct attribution {
     bool residual_exact = false;             // the residual is a value of the extended format (no rounding above)
     long double interaction = 0;             // residual - sum of contributions, at model_bits, then rounded
     long double unrounded = 0;               // no step applied: 0 up to the model's own error
+    // When no step alone comes within a tenth of the residual: the smallest
+    // set of steps that jointly does (indices, in order) and the residual
+    // it gives; else empty.
+    std::vector<std::size_t> joint;
+    long double joint_residual = 0;
 };
+
+// Within a tenth of the residual: what "reproduces" means above.
+bool reproduces(long double part, long double residual);
 
 // Throws std::logic_error when the model meets different steps on
 // different evaluations.

@@ -262,45 +262,74 @@ std::optional<std::size_t> dominant_part(const attribution& a, long double resid
     return largest;
 }
 
+std::string reproducing_set(const attribution& a)
+{
+    if (a.residual == 0) return "";
+    for (std::size_t k = 0; k < a.contributions.size(); ++k)
+        if (reproduces(a.contributions[k], a.residual)) return a.steps[k];
+    std::string out;
+    for (const std::size_t k : a.joint) out += (out.empty() ? "" : " + ") + a.steps[k];
+    return out;
+}
+
+long double reproducing_value(const attribution& a)
+{
+    for (const long double c : a.contributions)
+        if (reproduces(c, a.residual)) return c;
+    return a.joint_residual;
+}
+
 std::string explain_table(const explanation& e)
 {
     std::string out;
-    append(out, "%s (%s profile): each residual f^-1(f(u)) - u and the rounding point that makes it\n",
+    append(out, "%s (%s profile): each residual f^-1(f(u)) - u and the rounding points that make it\n",
            e.deliverable.c_str(), e.profile.c_str());
-    out += "contribution of a rounding point: the residual with that rounding alone applied, all else exact;\n"
-           "dominant: the point whose contribution comes nearest the residual, if within half of it, else the\n"
-           "largest part (a point or the interaction); - for a zero residual; share: its part / the residual;\n"
-           "interaction: (the residual - the sum of every point's contribution) / the residual\n\n";
-    append(out, "%-9s %4s %14s  %-4s  %-8s  %14s %11s  %-18s %8s %12s\n", "block", "i", "u", "pair", "column",
-           "residual", "ulps of u", "dominant", "share", "interaction");
+    out += "contribution of a rounding point: the residual with that rounding alone applied, all else exact (an exact\n"
+           "rounding contributes 0); share of a part: the part / the residual; dominant: the point whose contribution\n"
+           "comes nearest the residual, if within half of it, else the largest part (a point or the interaction);\n"
+           "interaction: the residual - the sum of every point's contribution; reproduced by: the point whose\n"
+           "contribution is within a tenth of the residual, else the smallest set of points that applied together\n"
+           "(all else exact) give a residual within a tenth of it; - for a zero residual\n\n";
+    append(out, "%-9s %4s %14s  %-4s  %-8s  %14s %11s  %-18s %8s %12s  %8s  %s\n", "block", "i", "u", "pair", "column",
+           "residual", "ulps of u", "dominant", "share", "interaction", "share", "reproduced by");
     for (const explained_residual& r : e.residuals) {
         append(out, "%-9s %4d %14.7Lg  %-4s  %-8s  %14.6Lg %11.4Lg  ", sweep::block_name(r.block), r.step, r.u,
                sweep::pair_names[r.pair_index], r.column->name, r.residual, in_ulps_of(*r.column, r.residual, r.u));
         const std::optional<std::size_t> top = dominant_part(r.parts, r.residual);
         if (!top) {
-            append(out, "%-18s %8s %12s\n", "-", "", "");
+            append(out, "%-18s %8s %12s  %8s  %s\n", "-", "", "", "", "-");
             continue;
         }
         const bool is_interaction = *top == r.parts.steps.size();
         const long double c = is_interaction ? r.parts.interaction : r.parts.contributions[*top];
         const std::string name = is_interaction ? "interaction" : r.parts.steps[*top];
-        append(out, "%-18s %7.1Lf%% %11.1Lf%%\n", name.c_str(), 100 * c / r.residual,
-               100 * r.parts.interaction / r.residual);
+        append(out, "%-18s %7.1Lf%% %11.1Lf%%  %7.1Lf%%  %s\n", name.c_str(), 100 * c / r.residual,
+               100 * r.parts.interaction / r.residual, 100 * reproducing_value(r.parts) / r.residual,
+               reproducing_set(r.parts).c_str());
     }
     return out;
 }
 
 std::string explain_csv(const explanation& e)
 {
-    std::string out = "u,pair,column,residual,step,contribution\n";
+    std::string out = "u,pair,column,residual,step,contribution,share\n";
     for (const explained_residual& r : e.residuals) {
         const std::string head = exact_text(*r.column, r.u) + "," + sweep::pair_names[r.pair_index] + "," +
                                  r.column->name + "," + exact_text(*r.column, r.residual) + ",";
         // Contributions are reals, not values of the column's format: %La
-        // shows each to 64 bits.
-        for (std::size_t k = 0; k < r.parts.steps.size(); ++k)
-            out += head + r.parts.steps[k] + "," + exact_text(extended_format, r.parts.contributions[k]) + "\n";
-        out += head + "interaction," + exact_text(extended_format, r.parts.interaction) + "\n";
+        // shows each to 64 bits.  The share is the part / the residual.
+        const auto line = [&](const std::string& step, long double part) {
+            out += head + step + "," + exact_text(extended_format, part) + ",";
+            if (r.residual != 0) append(out, "%.6Lg", part / r.residual);
+            out += "\n";
+        };
+        for (std::size_t k = 0; k < r.parts.steps.size(); ++k) line(r.parts.steps[k], r.parts.contributions[k]);
+        line("interaction", r.parts.interaction);
+        if (!r.parts.joint.empty()) {
+            std::string name = "set:";
+            for (std::size_t k = 0; k < r.parts.joint.size(); ++k) name += (k > 0 ? "+" : "") + r.parts.steps[r.parts.joint[k]];
+            line(name, r.parts.joint_residual);
+        }
     }
     return out;
 }

@@ -51,9 +51,16 @@ model residual_model(const sweep::deliverable& d, int pair_index, const format& 
 // nullopt for a zero residual.
 std::optional<std::size_t> dominant_part(const attribution& a, long double residual);
 
+// The single step within a tenth of the residual, else the smallest set
+// ("a + b"); empty for a zero residual.  And the residual it gives.
+std::string reproducing_set(const attribution& a);
+long double reproducing_value(const attribution& a);
+
 std::string explain_table(const explanation& e);
-// One line per residual and step, and one with step "interaction":
-// u,pair,column,residual,step,contribution, values in %a / %La.
+// One line per residual and step, one with step "interaction" and, where
+// no step alone reproduces the residual, one with step "set:a+b" for the
+// smallest set that does: u,pair,column,residual,step,contribution,share,
+// values in %a / %La, share the part / the residual.
 std::string explain_csv(const explanation& e);
 // Per pair and column, |residual| in ulps of u across the sweep, each
 // marker coloured by the part that makes it, and each residual's parts as

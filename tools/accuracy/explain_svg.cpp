@@ -2,10 +2,13 @@
 // (u from -10 on the left through 0 to 10 on the right, a tenth of a
 // decade per step), the upper strip shows |residual| in ulps of u, in
 // decades, each marker coloured by the rounding point that makes the
-// residual (explain.hpp's dominant part); the lower strip shows, per u, the
-// parts of the residual as a bar of shares: each rounding point's |part|
-// against the sum of all |parts|, the interaction in grey.  A residual of
-// zero has no logarithm; it is drawn on the strip labelled 0.
+// residual (explain.hpp's dominant part), its tooltip u in hexadecimal and
+// decimal and the points that reproduce it; the lower strip shows, per u,
+// each part's share as the table and the CSV give it, the part / the
+// residual: shares of the residual's sign stacked up from the line of 0,
+// the others down, the axis from -100% to 200% (a taller stack is cut at
+// the strip's edge), the interaction in grey.  A residual of zero has no
+// logarithm; it is drawn on the strip labelled 0, with no bar.
 #include "tools/accuracy/explain.hpp"
 #include "tools/accuracy/text.hpp"
 
@@ -110,7 +113,7 @@ std::string explain_svg(const explanation& e)
                 "makes each residual f\u207b\u00b9(f(u)) \u2212 u</text>\n",
            left, e.deliverable.c_str(), e.profile.c_str());
     append(out, "<text x=\"%.0f\" y=\"42\" fill=\"#555555\">markers: |residual| in ulps of u, coloured by the rounding "
-                "point that alone comes nearest it; bars: each part's share, |part| / the sum of |parts|</text>\n",
+                "point that alone comes nearest it; bars: each part's share, the part / the residual</text>\n",
            left);
 
     for (std::size_t n = 0; n < panels.size(); ++n) {
@@ -166,26 +169,42 @@ std::string explain_svg(const explanation& e)
                                                                     : colours[r->parts.steps[*top_part]];
             append(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.8\" fill=\"%s\" stroke=\"#333333\" stroke-width=\"0.6\">",
                    slot_x(slot(*r)), y_of(decade(*r)), fill);
-            append(out, "<title>u = %La: %s</title></circle>\n", r->u,
+            const std::string reproduced = reproducing_set(r->parts);
+            append(out, "<title>u = %La (%.10Lg): %s%s%s</title></circle>\n", r->u, r->u,
                    top_part ? (*top_part == r->parts.steps.size() ? "interaction" : r->parts.steps[*top_part].c_str())
-                            : "zero");
+                            : "zero",
+                   reproduced.empty() ? "" : "; reproduced by ", reproduced.c_str());
         }
 
-        // The shares: one bar per u, parts stacked from the bottom.
+        // The shares, the part / the residual: from -100% to 200%.
         append(out, "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" stroke=\"#cccccc\"/>\n",
                left, s_top, plot_w, shares_h);
+        constexpr double share_top = 2, share_bottom = -1;
+        const auto share_y = [&](double share) {
+            return s_top + shares_h * (share_top - std::clamp(share, share_bottom, share_top)) / (share_top - share_bottom);
+        };
+        append(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#888888\"/>\n", left, share_y(0),
+               left + plot_w, share_y(0));
+        append(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#bbbbbb\" stroke-dasharray=\"3 3\"/>\n",
+               left, share_y(1), left + plot_w, share_y(1));
+        for (const double share : {share_top, 1.0, 0.0, share_bottom})
+            append(out, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" font-size=\"9\" fill=\"#333333\">%.0f%%</text>\n",
+                   left - 4, share_y(share) + 3, 100 * share);
         for (const explained_residual* r : p.residuals) {
-            long double total = std::fabs(r->parts.interaction);
-            for (const long double c : r->parts.contributions) total += std::fabs(c);
-            if (total == 0) continue;
-            double y = s_top + shares_h;
+            if (r->residual == 0) continue;
+            double up = 0, down = 0;  // the stacks' ends, in shares
             const double x = slot_x(slot(*r)) - slot_w * 0.4;
             const auto segment = [&](long double part, const char* colour) {
-                const double h = static_cast<double>(std::fabs(part) / total) * shares_h;
-                if (h < 0.05) return;
-                y -= h;
-                append(out, "<rect x=\"%.1f\" y=\"%.2f\" width=\"%.1f\" height=\"%.2f\" fill=\"%s\"/>", x, y,
-                       slot_w * 0.8, h, colour);
+                const double share = static_cast<double>(part / r->residual);
+                if (share == 0) return;
+                double& end = share > 0 ? up : down;
+                const double from = end;
+                end += share;
+                const double y0 = share_y(std::max(from, end));
+                const double y1 = share_y(std::min(from, end));
+                if (y1 - y0 < 0.05) return;
+                append(out, "<rect x=\"%.1f\" y=\"%.2f\" width=\"%.1f\" height=\"%.2f\" fill=\"%s\"/>", x, y0, slot_w * 0.8,
+                       y1 - y0, colour);
             };
             for (std::size_t k = 0; k < r->parts.steps.size(); ++k)
                 segment(r->parts.contributions[k], colours[r->parts.steps[k]]);

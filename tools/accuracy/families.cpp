@@ -1,9 +1,12 @@
 #include "tools/accuracy/families.hpp"
 
+#include "cr/registry.hpp"
 #include "invhyp/function_table.hpp"
 #include "tools/accuracy/profile_tables.hpp"
 
 #include <array>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace invhyp::accuracy {
@@ -73,14 +76,30 @@ std::vector<family> make_families()
         // The extended functions follow the same recipe in both profiles
         // and differ only outside the domain: measured once.
         if (double_format_) {
-            measured.candidates.push_back({f.name, ieee.profile, ieee.functions[k]});
-            measured.candidates.push_back({f.name, std::string(ieee.profile) + "/dbl", stored_as_double.at(k), 0});
-            measured.candidates.push_back({f.name, saturating.profile, saturating.functions[k]});
+            measured.candidates.push_back({f.name, ieee.profile, ieee.functions[k], -1, origin::recipe});
+            measured.candidates.push_back(
+                {f.name, std::string(ieee.profile) + "/dbl", stored_as_double.at(k), 0, origin::recipe});
+            measured.candidates.push_back({f.name, saturating.profile, saturating.functions[k], -1, origin::recipe});
         } else {
-            measured.candidates.push_back({f.name, "library", ieee.functions[k]});
+            measured.candidates.push_back({f.name, "library", ieee.functions[k], -1, origin::recipe});
         }
-        measured.candidates.push_back({f.c_name, "C library", f.c_function});
-        if (f.cr_function != nullptr) measured.candidates.push_back({f.c_name, "cr", f.cr_function});
+        measured.candidates.push_back({f.c_name, "C library", f.c_function, -1, origin::c_library});
+        // The correctly rounded family's member of the same C name, from
+        // its registry.
+        // (The tool measures no float function: the float members have no
+        // family here.)
+        cr::for_each_member([&](const auto& m) {
+            using T = typename std::decay_t<decltype(m)>::type;
+            if constexpr (!std::is_same_v<T, float>) {
+                if (std::string_view(m.c_library) != f.c_name) return;
+                candidate row{m.name, "cr", nullptr, -1, origin::cr};
+                if constexpr (std::is_same_v<T, double>)
+                    row.double_function = m.entry;
+                else
+                    row.extended_function = m.entry;
+                measured.candidates.push_back(row);
+            }
+        });
         measured.reference = reference_of(f.function);
         all.push_back(std::move(measured));
     }
@@ -99,6 +118,14 @@ const family* find_family(std::string_view name)
 {
     for (const family& f : families())
         if (f.name == name) return &f;
+    return nullptr;
+}
+
+const family* family_of_c_name(std::string_view name)
+{
+    for (const family& f : families())
+        for (const candidate& c : f.candidates)
+            if (c.from == origin::c_library && c.function == name) return &f;
     return nullptr;
 }
 

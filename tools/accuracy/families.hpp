@@ -20,4 +20,7 @@ std::span<const family> families();
 // The family of that name, or nullptr.
 const family* find_family(std::string_view name);
 
+// The family whose C library row is named so (asinh, sinhl, ...), or nullptr.
+const family* family_of_c_name(std::string_view name);
+
 }  // namespace invhyp::accuracy

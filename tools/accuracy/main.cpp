@@ -11,13 +11,17 @@
 #include "tools/accuracy/explain.hpp"
 #include "tools/accuracy/families.hpp"
 #include "tools/accuracy/failure.hpp"
+#include "tools/accuracy/identity.hpp"
+#include "tools/accuracy/library.hpp"
 #include "tools/accuracy/measure.hpp"
 #include "tools/accuracy/partial_file.hpp"
 #include "tools/accuracy/staged_file.hpp"
 #include "tools/accuracy/sweep.hpp"
+#include "tools/accuracy/table.hpp"
 #include "tools/accuracy/text.hpp"
 
 #include <CLI/CLI.hpp>
+#include <gmp.h>
 
 #include <cerrno>
 #include <chrono>
@@ -26,6 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cctype>
+#include <algorithm>
+#include <cfloat>
 #include <deque>
 #include <optional>
 #include <string>
@@ -33,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,11 +51,7 @@ constexpr const char* program = "invhyp_accuracy";
 constexpr std::uint64_t default_samples = 1'000'000;
 constexpr std::uint64_t max_samples = 1'000'000'000;
 constexpr unsigned max_threads = 1024;
-// Evaluations (reference and one candidate) per second and thread, as
-// timed with --search on an AMD EPYC core of the development machine: the
-// search's size per second asked for.
-constexpr std::uint64_t search_rate_per_thread = 3'500'000;
-constexpr double max_search_seconds = 1e6;
+constexpr std::uint64_t max_search_evaluations = 1'000'000'000'000'000;
 
 // The names, joined with ", " and wrapped to lines under the option texts.
 std::string wrapped_names(const std::vector<std::string>& names)
@@ -74,48 +78,84 @@ std::string wrapped_names(const std::vector<std::string>& names)
 std::string usage()
 {
     std::vector<std::string> functions;
-    for (const family& f : families()) functions.push_back(f.name);
+    std::vector<std::string> c_names;
+    for (const family& f : families()) {
+        functions.push_back(f.name);
+        for (const candidate& c : f.candidates)
+            if (c.from == origin::c_library) c_names.push_back(c.function);
+    }
     return R"(Usage: invhyp_accuracy [OPTION]...
+       invhyp_accuracy --merge [--csv FILE] [--svg FILE] [--histogram FILE]
+                       [--histogram-svg FILE] [--] PARTIAL...
+       invhyp_accuracy --sweep NAME [--explain] [--csv FILE] [--svg FILE]
 Measures the error of each function of the library in ulps against exact
-values, beside the C library's counterparts. The exact values come from a
+values, beside the C library's counterparts, the correctly rounded family
+and the functions of any library loaded. The exact values come from a
 double-double reference whose relative error is proven below 2^-90, so
 that its figures are within 2^-25 ulp (and 2^-50 of themselves) of
-MPFR's (128 bits); MPFR scores
-one argument in 1024 as well and stops the run if they disagree, scores
-what the reference cannot bound and figures within 2^-20 of half an ulp,
-and recomputes every printed maximum.
+MPFR's (128 bits); MPFR scores one argument in 1024 as well and stops the
+run if they disagree, scores what the reference cannot bound and figures
+near the boundaries of correct rounding, and recomputes every printed
+maximum.
 
-  --function NAME  measure only NAME's rows, one of:
+Rows:
+  --function LIST  only these rows (names separated by commas): a recipe's
+                   name selects its family's rows, the library's and the
+                   others beside them:
 )" + wrapped_names(functions) +
            R"(
+                   a C name selects the rows of that name (the C library's,
+                   cr's, a loaded library's):
+)" + wrapped_names(c_names) +
+           R"(
+  --family LIST    only the rows of these origins (separated by commas):
+                   recipes (the library's ieee, ieee/dbl, saturating and
+                   library rows), libc, cr, loaded (--library's rows);
+                   with --function, the rows that both select
+  --rounding LIST  the rounding modes each row is measured in: nearest
+                   (the default), up, down, zero, separated by commas, or
+                   all; the functions are called in that mode
+  --library PATH   also measure the functions PATH (a shared library)
+                   defines under the C names above
+  --symbol NAME=SYMBOL
+                   take NAME's function from PATH's SYMBOL (repeatable)
+
+Run:
   --samples N      arguments per function (default 1000000, at most 10^9)
   --seed N         seed of the arguments (default 1); a run gives the same
                    figures whatever the thread count
   --threads N      worker threads (default: all cores)
   --min X          smallest |x| drawn (default: per function, see below)
   --max X          largest |x| drawn
+  --search-evaluations N
+                   after the samples, search every row's worst arguments
+                   with N evaluations in all (shared evenly by the rows)
+
+Outputs:
   --csv FILE       also write the table (or the sweep) as CSV to FILE
-  --search SECONDS after the samples, search every row's worst arguments
-                   for about SECONDS on --threads (see below)
+  --histogram FILE write each row's histogram of errors as CSV to FILE
+  --histogram-svg FILE
+                   draw the histograms, one panel per row, to FILE
+  --svg FILE       draw the largest error against |x|, one panel per
+                   function (with --sweep: the sweep's plot)
 
   --shard K/N --partial FILE
                    measure only shard K of N of the run the other options
                    give, and write its partial results to FILE (give every
-                   shard the same options, --threads too with --search)
-  --merge [--csv FILE] PARTIAL...
+                   shard the same options)
+  --merge PARTIAL...
                    fold the partials of the N shards of one run, in any
-                   order, into the table (and CSV) of the whole run
+                   order, into the table and outputs of the whole run
 
   --sweep NAME     instead of the table: the residuals of report program NAME
                    in ulps of u and in bits lost; NAME is one of:
 )" + wrapped_names(deliverable_names()) +
            R"(
-  --svg FILE       with --sweep: write the plot of the sweep to FILE
   --explain        with --sweep: attribute each residual to the rounding
-                   points that make it (the forward value's, the inverse's
-                   recipe's, the difference's); --csv and --svg then write
-                   the explanation
+                   points that make it; --csv and --svg then write the
+                   explanation
 
+  --version        print the version and exit
   --help           print this help and exit
 
 Arguments are drawn log-uniformly in |x| over [min, max], with both signs
@@ -125,27 +165,30 @@ x - 1 instead (its errors gather just above 1). Default ranges: arcsinh(l)
 below 1; sinhl_exp and coshl_exp 2^-40..11357.2166, the last argument
 whose result is finite (past it, infinity is correct and scores 0);
 tanhl_exp 2^-40..8192. The ieee double functions return an unrounded long
-double: the ieee/dbl rows score it rounded to double, as a caller storing
-a double gets it. X may be decimal or hexadecimal (0x1p-40).
+double: the ieee/dbl rows score it rounded to double (in the row's mode),
+as a caller storing a double gets it. X may be decimal or hexadecimal
+(0x1p-40).
+In every mode the error is |result - exact| in ulps of the exact value;
+"correct" is the share of results that are the exact value rounded in the
+row's mode (to nearest: within half an ulp; upward: the least value of the
+format not below the exact one, and so on).
 The search refines each row's largest error: random arguments ever closer
 around the worst ones found, then a climb over neighbouring numbers of
-the format. Its size is fixed in evaluations, SECONDS x threads x )" +
-           std::to_string(search_rate_per_thread) + R"(,
-the evaluations a thread makes per second on the machine it was timed on
-(an AMD EPYC core): so its figures depend on the seed, samples, SECONDS
-and --threads (whose default is the machine's core count), never on the
-machine's speed or load, which only change how long it takes. The table's max and "at x" then show the refined
-maxima; its mean and share within half an ulp stay those of the samples.
-Every printed maximum is recomputed by MPFR at its argument.
+the format. Its size is fixed in evaluations, so its figures depend on
+the seed, samples and N alone, never on the threads or the machine. The
+table's max and "at x" then show the refined maxima; its mean and shares
+stay those of the samples. Every printed maximum is recomputed by MPFR at
+its argument.
 On a terminal, a run of more than a second shows its progress on the
-error stream ("measuring: 42%"), erased when it ends; the run's time
-follows on the error stream.
+error stream ("measuring: 42%"), erased when it ends; the arguments and
+evaluations made and the run's time follow on the error stream.
 Output files are checked before the measurement and written once it is
-done, all or none: a regular file is replaced whole, a symbolic link's
-file is replaced and the link kept, a device, FIFO or /dev/stdout is
-written in place.
-Exit status: 0 on success, 2 on bad input, 1 when the machine fails (a
-full disk, threads that cannot be started).
+done, all or none, after the standard output: a regular file is replaced
+whole, a symbolic link's file is replaced and the link kept, a device,
+FIFO or /dev/stdout is written in place.
+Exit status: 0 on success, 2 on bad input (one line on the error stream,
+nothing written), 1 when the machine fails (a full disk, threads that
+cannot be started, memory exhausted).
 )";
 }
 
@@ -153,13 +196,12 @@ full disk, threads that cannot be started).
 enum class mode : unsigned { table = 1, sweep = 2, merge = 4 };
 constexpr unsigned any_mode = 1 | 2 | 4;
 
-
 std::uint64_t parse_count(const std::string& option, const std::string& text, std::uint64_t lo, std::uint64_t hi)
 {
     char* end = nullptr;
     errno = 0;
     const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-    const bool digits_only = !text.empty() && text[0] >= '0' && text[0] <= '9' && *end == '\0';
+    const bool digits_only = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && *end == '\0';
     if (!digits_only) throw bad_input(option + ": not a whole number: '" + text + "'");
     if (errno == ERANGE || v < lo || v > hi)
         throw bad_input(option + ": " + text + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
@@ -174,39 +216,49 @@ long double parse_magnitude(const std::string& option, const std::string& text)
     char* end = nullptr;
     errno = 0;
     const long double v = std::strtold(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0') throw bad_input(option + ": not a number: '" + text + "'");
+    const bool spaced = !text.empty() && std::isspace(static_cast<unsigned char>(text[0]));
+    if (end == text.c_str() || *end != '\0' || spaced) throw bad_input(option + ": not a number: '" + text + "'");
     if (!std::isfinite(v) || v <= 0 || (errno == ERANGE && v > LDBL_MAX))
         throw bad_input(option + ": " + text + " is out of range (a finite magnitude above 0)");
     return v;
+}
+
+std::vector<std::string> split_list(const std::string& option, const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', at);
+        out.push_back(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+        if (out.back().empty()) throw bad_input(option + ": an empty name in '" + text + "'");
+        if (comma == std::string::npos) return out;
+        at = comma + 1;
+    }
 }
 
 struct options {
     std::uint64_t samples = default_samples;
     std::uint64_t seed = 1;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::optional<std::string> function;
+    std::vector<std::string> functions;
+    std::vector<origin> origins;
+    std::vector<rounding> modes = {rounding::nearest};
+    std::optional<std::string> library;
+    std::vector<std::pair<std::string, std::string>> symbols;
     std::optional<long double> min;
     std::optional<long double> max;
     std::optional<std::string> csv;
+    std::optional<std::string> histogram;
+    std::optional<std::string> histogram_svg;
     std::optional<std::string> sweep;
     std::optional<std::string> svg;
-    double search_seconds = 0;
+    std::uint64_t search_evaluations = 0;
     std::optional<shard> part;
     std::optional<std::string> partial;
     bool merge = false;
     bool explain = false;
     std::vector<std::string> partials;
 };
-
-// Seconds of search, a decimal number from 0 to 10^6.
-double parse_seconds(const std::string& option, const std::string& text)
-{
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end == text.c_str() || *end != '\0' || !(v >= 0 && v <= max_search_seconds))
-        throw bad_input(option + ": not a number of seconds from 0 to 10^6: '" + text + "'");
-    return v;
-}
 
 // K/N with 1 <= K <= N.
 shard parse_shard(const std::string& option, const std::string& text)
@@ -219,9 +271,40 @@ shard parse_shard(const std::string& option, const std::string& text)
     return {static_cast<unsigned>(k), static_cast<unsigned>(n)};
 }
 
+std::vector<rounding> parse_modes(const std::string& option, const std::string& text)
+{
+    if (text == "all") return {std::begin(all_roundings), std::end(all_roundings)};
+    std::vector<rounding> out;
+    for (const std::string& name : split_list(option, text)) {
+        std::optional<rounding> found;
+        for (const rounding m : all_roundings)
+            if (name == rounding_name(m)) found = m;
+        if (!found) throw bad_input(option + ": unknown rounding mode '" + name + "' (nearest, up, down, zero or all)");
+        if (std::find(out.begin(), out.end(), *found) != out.end()) throw bad_input(option + ": " + name + " given twice");
+        out.push_back(*found);
+    }
+    return out;
+}
+
+std::vector<origin> parse_origins(const std::string& option, const std::string& text)
+{
+    std::vector<origin> out;
+    for (const std::string& name : split_list(option, text)) {
+        const origin o = name == "recipes" ? origin::recipe
+                         : name == "libc"  ? origin::c_library
+                         : name == "cr"    ? origin::cr
+                         : name == "loaded" ? origin::loaded
+                                            : origin::other;
+        if (o == origin::other) throw bad_input(option + ": unknown family '" + name + "' (recipes, libc, cr or loaded)");
+        out.push_back(o);
+    }
+    return out;
+}
+
 // The command line, read by CLI11 into strings and checked here, so that
 // every complaint is one line of ours.  Each option lists the modes it
 // applies to; a new one is a line in `declare` and its conversion below.
+// Everything after "--" is a partial file of --merge.
 class command_line {
 public:
     explicit command_line(const options& defaults) : o_(defaults)
@@ -229,30 +312,48 @@ public:
         app_.set_help_flag();  // --help is ours: its text and its exit status
         app_.allow_extras();
         app_.add_flag("--help", help_);
+        app_.add_flag("--version", version_);
         app_.add_flag("--merge", merge_);
         app_.add_flag("--explain", explain_);
         constexpr auto table = static_cast<unsigned>(mode::table);
         constexpr auto sweep = static_cast<unsigned>(mode::sweep);
+        constexpr auto merge = static_cast<unsigned>(mode::merge);
         declare("--function", table);
+        declare("--family", table);
+        declare("--rounding", table);
+        declare("--library", table);
+        declare("--symbol", table, true);
         declare("--samples", table);
         declare("--seed", table);
         declare("--threads", table);
         declare("--min", table);
         declare("--max", table);
         declare("--csv", any_mode);
+        declare("--histogram", table | merge);
+        declare("--histogram-svg", table | merge);
         declare("--sweep", sweep);
-        declare("--svg", sweep);
+        declare("--svg", any_mode);
         declare("--search", table);
+        declare("--search-evaluations", table);
         declare("--shard", table);
         declare("--partial", table);
         app_.add_option("arguments", positional_);
     }
 
-    // The options, or nothing when --help was printed.
+    // The options, or nothing when --help or --version was printed.
     std::optional<options> parse(int argc, char** argv)
     {
+        // "--" ends the options: the rest are partial files.
+        std::vector<std::string> after;
+        int until = argc;
+        for (int k = 1; k < argc; ++k)
+            if (std::strcmp(argv[k], "--") == 0) {
+                until = k;
+                for (int j = k + 1; j < argc; ++j) after.emplace_back(argv[j]);
+                break;
+            }
         try {
-            app_.parse(argc, argv);
+            app_.parse(until, argv);
         } catch (const CLI::ArgumentMismatch& e) {
             // CLI11 says "NAME: 1 required TEXT missing".
             const std::string what = e.what();
@@ -260,25 +361,41 @@ public:
         } catch (const CLI::ParseError& e) {
             throw bad_input(e.what());
         }
-        if (help_) return std::nullopt;
         for (const std::string& extra : app_.remaining())
             throw bad_input((extra.rfind('-', 0) == 0 ? "unknown option '" : "unexpected argument '") + extra +
                             "' (see --help)");
-        if (!merge_ && !positional_.empty()) throw bad_input("unexpected argument '" + positional_.front() + "' (see --help)");
+        for (const auto& [name, count] : {std::pair{"--help", help_}, std::pair{"--version", version_},
+                                          std::pair{"--merge", merge_}, std::pair{"--explain", explain_}})
+            if (count > 1) throw bad_input(std::string(name) + " given more than once");
+        if (help_ > 0) {
+            text_ = usage();
+            return std::nullopt;
+        }
+        if (version_ > 0) {
+            text_ = tool_version() + "\n";
+            return std::nullopt;
+        }
+        positional_.insert(positional_.end(), after.begin(), after.end());
+        if (merge_ == 0 && !positional_.empty())
+            throw bad_input("unexpected argument '" + positional_.front() + "' (see --help)");
         for (const given& g : given_)
-            if (g.values.size() > 1) throw bad_input(g.name + " given more than once");
+            if (g.values.size() > 1 && !g.repeatable) throw bad_input(g.name + " given more than once");
 
-        if (merge_ && value("--sweep")) throw bad_input("--merge and --sweep go apart");
-        const mode m = merge_ ? mode::merge : value("--sweep") ? mode::sweep : mode::table;
-        if (value("--svg") && m != mode::sweep) throw bad_input("--svg needs --sweep");
-        if (explain_ && m != mode::sweep) throw bad_input("--explain needs --sweep");
+        if (merge_ > 0 && value("--sweep")) throw bad_input("--merge and --sweep go apart");
+        const mode m = merge_ > 0 ? mode::merge : value("--sweep") ? mode::sweep : mode::table;
+        if (explain_ > 0 && m != mode::sweep) throw bad_input("--explain needs --sweep");
         for (const given& g : given_)
             if (!g.values.empty() && (g.modes & static_cast<unsigned>(m)) == 0)
                 throw bad_input(g.name + " does not apply to " + (m == mode::sweep ? "--sweep" : m == mode::merge ? "--merge" : "the table"));
         if (m == mode::merge && positional_.empty()) throw bad_input("--merge needs the partial files of the shards");
         if (value("--shard").has_value() != value("--partial").has_value())
             throw bad_input(value("--shard") ? "--shard needs --partial FILE" : "--partial needs --shard K/N");
-        if (value("--shard") && value("--csv")) throw bad_input("--csv does not apply to --shard (give it to --merge)");
+        for (const char* output : {"--csv", "--svg", "--histogram", "--histogram-svg"})
+            if (value("--shard") && value(output))
+                throw bad_input(std::string(output) + " does not apply to --shard (give it to --merge)");
+        if (value("--search"))
+            throw bad_input("--search is now --search-evaluations N: the search's size in evaluations, not seconds");
+        if (!all("--symbol").empty() && !value("--library")) throw bad_input("--symbol needs --library PATH");
 
         options o = o_;
         if (const auto v = value("--samples")) o.samples = parse_count("--samples", *v, 1, max_samples);
@@ -286,29 +403,45 @@ public:
         if (const auto v = value("--threads")) o.threads = static_cast<unsigned>(parse_count("--threads", *v, 1, max_threads));
         if (const auto v = value("--min")) o.min = parse_magnitude("--min", *v);
         if (const auto v = value("--max")) o.max = parse_magnitude("--max", *v);
-        o.function = value("--function");
+        if (const auto v = value("--function")) o.functions = split_list("--function", *v);
+        if (const auto v = value("--family")) o.origins = parse_origins("--family", *v);
+        if (const auto v = value("--rounding")) o.modes = parse_modes("--rounding", *v);
+        o.library = value("--library");
+        for (const std::string& v : all("--symbol")) {
+            const auto equals = v.find('=');
+            if (equals == std::string::npos || equals == 0 || equals + 1 == v.size())
+                throw bad_input("--symbol: not NAME=SYMBOL: '" + v + "'");
+            o.symbols.emplace_back(v.substr(0, equals), v.substr(equals + 1));
+        }
         o.csv = value("--csv");
+        o.histogram = value("--histogram");
+        o.histogram_svg = value("--histogram-svg");
         o.sweep = value("--sweep");
         o.svg = value("--svg");
-        if (const auto v = value("--search")) o.search_seconds = parse_seconds("--search", *v);
+        if (const auto v = value("--search-evaluations"))
+            o.search_evaluations = parse_count("--search-evaluations", *v, 0, max_search_evaluations);
         if (const auto v = value("--shard")) o.part = parse_shard("--shard", *v);
         o.partial = value("--partial");
-        o.merge = merge_;
-        o.explain = explain_;
+        o.merge = merge_ > 0;
+        o.explain = explain_ > 0;
         o.partials = positional_;
         return o;
     }
+
+    // What --help or --version prints.
+    const std::string& text() const { return text_; }
 
 private:
     struct given {
         std::string name;
         unsigned modes;
+        bool repeatable;
         std::vector<std::string> values;
     };
 
-    void declare(const std::string& name, unsigned modes)
+    void declare(const std::string& name, unsigned modes, bool repeatable = false)
     {
-        given_.push_back({name, modes, {}});
+        given_.push_back({name, modes, repeatable, {}});
         app_.add_option(name, given_.back().values)
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->expected(1)
@@ -322,11 +455,20 @@ private:
         return std::nullopt;
     }
 
+    std::vector<std::string> all(const std::string& name) const
+    {
+        for (const given& g : given_)
+            if (g.name == name) return g.values;
+        return {};
+    }
+
     CLI::App app_{program};
     options o_;
-    bool help_ = false;
-    bool merge_ = false;
-    bool explain_ = false;
+    int help_ = 0;
+    int version_ = 0;
+    int merge_ = 0;
+    int explain_ = 0;
+    std::string text_;
     std::deque<given> given_;  // CLI11 keeps pointers to the values: a deque keeps them in place
     std::vector<std::string> positional_;
 };
@@ -348,33 +490,46 @@ range range_of(const family& f, const options& o)
     return r;
 }
 
-// The table depends on the run alone (not on its threads or its time), so
-// that a run split into shards and merged prints it to the last digit.
-std::string table_text(const std::vector<row_result>& rows, const settings& s)
+// The families with the rows the options select, each row once.
+std::deque<family> selected_families(const std::vector<family>& catalogue, const options& o)
 {
-    std::string out;
-    append(out, "Errors in ulps of the result's format; maxima from MPFR at %d bits; %llu samples per function, seed %llu",
-           static_cast<int>(exact_bits), static_cast<unsigned long long>(s.samples), static_cast<unsigned long long>(s.seed));
-    if (s.search_evaluations > 0)
-        append(out, "; search of %llu evaluations", static_cast<unsigned long long>(s.search_evaluations));
-    out += "\n<=0.5ulp: the share of results within half an ulp of the exact value, which is the share correctly "
-           "rounded (to nearest)\n\n";
-    append(out, "%-10s %-10s %-8s %10s %10s  %-26s %10s %8s\n", "function", "build", "format", "samples", "max ulps",
-           "at x", "mean ulps", "<=0.5ulp");
-    for (const row_result& r : rows)
-        append(out, "%-10s %-10s %-8s %10llu %10.4g  %-26s %10.4g %7.3f%%\n", r.function.c_str(), r.build.c_str(),
-               r.result_format->name, static_cast<unsigned long long>(r.samples), r.max_ulps, exact_text(*r.result_format, r.max_at).c_str(),
-               r.mean_ulps, 100 * r.within_half);
-    return out;
-}
-
-std::string table_csv(const std::vector<row_result>& rows)
-{
-    std::string out = "function,build,format,samples,max_ulps,max_at,mean_ulps,within_half_ulp\n";
-    for (const row_result& r : rows)
-        append(out, "%s,%s,%s,%llu,%.6g,%s,%.6g,%.6f\n", r.function.c_str(), r.build.c_str(), r.result_format->name,
-               static_cast<unsigned long long>(r.samples), r.max_ulps, exact_text(*r.result_format, r.max_at).c_str(), r.mean_ulps,
-               r.within_half);
+    for (const std::string& name : o.functions) {
+        bool known = false;
+        for (const family& f : catalogue) {
+            known = known || f.name == name;
+            for (const candidate& c : f.candidates) known = known || c.function == name;
+        }
+        if (!known) {
+            std::string names;
+            for (const family& g : catalogue) names += (names.empty() ? "" : ", ") + g.name;
+            throw bad_input("unknown function '" + name + "' (a recipe's name, one of " + names + ", or a C name; see --help)");
+        }
+    }
+    if (std::find(o.origins.begin(), o.origins.end(), origin::loaded) != o.origins.end() && !o.library)
+        throw bad_input("--family loaded needs --library PATH");
+    const auto wanted = [&](const std::string& name) {
+        return o.functions.empty() || std::find(o.functions.begin(), o.functions.end(), name) != o.functions.end();
+    };
+    std::deque<family> out;
+    for (const family& f : catalogue) {
+        family kept = f;
+        kept.candidates.clear();
+        std::vector<int> index_of(f.candidates.size(), -1);
+        for (std::size_t k = 0; k < f.candidates.size(); ++k) {
+            const candidate& c = f.candidates[k];
+            const bool by_name = wanted(f.name) || wanted(c.function);
+            const bool by_origin = o.origins.empty() || std::find(o.origins.begin(), o.origins.end(), c.from) != o.origins.end();
+            if (!by_name || !by_origin) continue;
+            index_of[k] = static_cast<int>(kept.candidates.size());
+            kept.candidates.push_back(c);
+            // A row that rounds another's result points at it among the
+            // rows kept, or computes it itself.
+            candidate& added = kept.candidates.back();
+            if (added.rounds >= 0) added.rounds = index_of[static_cast<std::size_t>(added.rounds)];
+        }
+        if (!kept.candidates.empty()) out.push_back(std::move(kept));
+    }
+    if (out.empty()) throw bad_input("no row is both of --function and of --family");
     return out;
 }
 
@@ -429,89 +584,102 @@ int run_sweep(const options& o)
         }
         if (csv) outputs.set_text(*csv, explain_csv(*e));
         if (svg) outputs.set_text(*svg, explain_svg(*e));
-        outputs.commit();
-        write_stdout(explain_table(*e));
+        outputs.commit(explain_table(*e));
         return 0;
     }
     const std::optional<sweep_result> s = compute_sweep(*o.sweep);
     if (csv) outputs.set_text(*csv, sweep_csv(*s));
     if (svg) outputs.set_text(*svg, sweep_svg(*s));
-    outputs.commit();
-    write_stdout(sweep_table(*s));
+    outputs.commit(sweep_table(*s));
     return 0;
 }
 
-std::string read_text(const std::string& path)
-{
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) throw bad_input("cannot read " + path + ": " + std::strerror(errno));
-    std::string text;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) throw machine_failure("cannot read " + path + ": " + std::strerror(errno));
-    return text;
-}
+// The table's outputs, staged before anything is measured.
+struct table_outputs {
+    output_set files;
+    std::optional<std::size_t> csv, histogram, histogram_svg, svg;
+
+    explicit table_outputs(const options& o)
+    {
+        if (o.csv) csv = files.add("--csv", *o.csv);
+        if (o.histogram) histogram = files.add("--histogram", *o.histogram);
+        if (o.histogram_svg) histogram_svg = files.add("--histogram-svg", *o.histogram_svg);
+        if (o.svg) svg = files.add("--svg", *o.svg);
+    }
+
+    void commit(const std::vector<row_result>& rows, const std::vector<job>& jobs, const settings& s)
+    {
+        if (csv) files.set_text(*csv, table_csv(rows));
+        if (histogram) files.set_text(*histogram, histogram_csv(rows));
+        if (histogram_svg) files.set_text(*histogram_svg, histogram_svg_text(rows, s));
+        if (svg) files.set_text(*svg, errors_by_x_svg(rows, jobs, s));
+        files.commit(table_text(rows, s));
+    }
+
+private:
+    static std::string histogram_svg_text(const std::vector<row_result>& rows, const settings& s)
+    {
+        return invhyp::accuracy::histogram_svg(rows, s);
+    }
+};
 
 int run_merge(const options& o)
 {
-    output_set outputs;
-    std::optional<std::size_t> csv;
-    if (o.csv) csv = outputs.add("--csv", *o.csv);
+    table_outputs outputs(o);
     std::vector<partial_run> parts;
-    for (const std::string& path : o.partials) parts.push_back(read_partial(path, read_text(path)));
-    const partial_run all = merge_partials(std::move(parts), o.partials);
-    const std::vector<row_result> rows = fold_units(all.jobs, all.run, all.units);
-    if (csv) outputs.set_text(*csv, table_csv(rows));
-    outputs.commit();
-    write_stdout(table_text(rows, all.run));
+    for (const std::string& path : o.partials) {
+        // An input is never also an output.
+        struct stat s {};
+        if (::stat(path.c_str(), &s) == 0) {
+            const std::string option = outputs.files.option_naming(s.st_dev, s.st_ino);
+            if (!option.empty()) throw bad_input(path + " is both a partial to read and the file of " + option);
+        }
+    }
+    for (const std::string& path : o.partials) parts.push_back(read_partial(path));
+    partial_run all = merge_partials(std::move(parts), o.partials);
+    const std::vector<row_result> rows = fold_units(all.jobs, all.run, std::move(all.units), all.distributions);
+    outputs.commit(rows, all.jobs, all.run);
     return 0;
 }
 
 int run_table(const options& o)
 {
-    std::vector<job> jobs;
-    if (o.function) {
-        const family* f = find_family(*o.function);
-        if (!f) {
-            std::string names;
-            for (const family& g : families()) names += (names.empty() ? "" : ", ") + g.name;
-            throw bad_input("unknown function '" + *o.function + "' (one of: " + names + ")");
-        }
-        jobs.push_back({f, range_of(*f, o)});
-    } else {
-        for (const family& f : families()) jobs.push_back({&f, range_of(f, o)});
+    std::vector<family> catalogue(families().begin(), families().end());
+    std::vector<loaded_library> libraries;
+    if (o.library) {
+        libraries.push_back(load_library(*o.library, o.symbols, catalogue));
+        add_rows(catalogue, libraries.back());
     }
-    output_set outputs;
-    std::optional<std::size_t> csv, partial;
-    if (o.csv) csv = outputs.add("--csv", *o.csv);
-    if (o.partial) partial = outputs.add("--partial", *o.partial);
+    const std::deque<family> chosen = selected_families(catalogue, o);
+    std::vector<job> jobs;
+    for (const family& f : chosen) jobs.push_back({&f, range_of(f, o)});
 
-    const auto search = static_cast<std::uint64_t>(std::llround(o.search_seconds * o.threads * search_rate_per_thread));
-    const settings s{o.samples, o.seed, o.threads, search};
+    table_outputs outputs(o);
+    std::optional<std::size_t> partial;
+    if (o.partial) partial = outputs.files.add("--partial", *o.partial);
+
+    settings s{o.samples, o.seed, o.threads, o.search_evaluations, o.modes};
     const shard part = o.part.value_or(shard{});
     const auto start = std::chrono::steady_clock::now();
-    std::vector<unit_result> units;
+    shard_result measured;
     {
         progress_line progress;
-        units = measure_units(jobs, s, part, [&](double done) { progress(done); });
+        measured = measure_units(jobs, s, part, [&](double done) { progress(done); });
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     std::uint64_t arguments = 0;
-    for (const unit_result& u : units) arguments += u.candidates.at(0).samples;
-    std::fprintf(stderr, "%s: %llu arguments in %.1f s on %u threads (%.3g arguments per second per thread)\n", program,
-                 static_cast<unsigned long long>(arguments), seconds.count(), s.threads,
-                 static_cast<double>(arguments) / seconds.count() / s.threads);
+    for (const unit_result& u : measured.units) arguments += u.candidates.at(0).samples;
+    std::fprintf(stderr, "%s: %llu arguments, %llu evaluations in %.1f s on %u %s (%.3g evaluations per second per thread)\n",
+                 program, static_cast<unsigned long long>(arguments), static_cast<unsigned long long>(measured.evaluations),
+                 seconds.count(), s.threads, s.threads == 1 ? "thread" : "threads",
+                 static_cast<double>(measured.evaluations) / seconds.count() / s.threads);
     if (partial) {
-        outputs.set_text(*partial, partial_text({jobs, s, part, units}));
-        outputs.commit();
+        outputs.files.set_text(*partial, partial_text(run_identity(jobs, s, libraries), part, measured));
+        outputs.files.commit("");
         return 0;
     }
-    const std::vector<row_result> rows = fold_units(jobs, s, std::move(units));
-    if (csv) outputs.set_text(*csv, table_csv(rows));
-    outputs.commit();
-    write_stdout(table_text(rows, s));
+    const std::vector<row_result> rows = fold_units(jobs, s, std::move(measured.units), measured.distributions);
+    outputs.commit(rows, jobs, s);
     return 0;
 }
 
@@ -521,14 +689,43 @@ int fail(int status, const char* message)
     return status;
 }
 
+// GMP's allocations (MPFR's numbers): on exhaustion GMP would abort; the
+// run ends instead as on any other exhaustion, its temporaries removed.
+[[noreturn]] void out_of_memory()
+{
+    remove_staged_files();
+    constexpr char message[] = "invhyp_accuracy: out of memory\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+    ::_exit(machine_failure_status);
+}
+
+void* gmp_allocate(std::size_t n)
+{
+    void* p = std::malloc(n);
+    if (p == nullptr) out_of_memory();
+    return p;
+}
+
+void* gmp_reallocate(void* p, std::size_t, std::size_t n)
+{
+    void* q = std::realloc(p, n);
+    if (q == nullptr) out_of_memory();
+    return q;
+}
+
+void gmp_free(void* p, std::size_t) { std::free(p); }
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    reserve_standard_streams();
+    mp_set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
     try {
-        const std::optional<options> o = command_line(options{}).parse(argc, argv);
+        command_line line(options{});
+        const std::optional<options> o = line.parse(argc, argv);
         if (!o) {
-            write_stdout(usage());
+            write_stdout(line.text());
             return 0;
         }
         return o->sweep ? run_sweep(*o) : o->merge ? run_merge(*o) : run_table(*o);

@@ -1,5 +1,6 @@
 #include "tools/accuracy/measure.hpp"
 
+#include "tools/accuracy/calls.hpp"
 #include "tools/accuracy/failure.hpp"
 #include "tools/mpfr_value.hpp"
 
@@ -59,6 +60,17 @@ constexpr double half_ulp_margin = 0x1p-20;
 // must agree within fast::figure_bound.
 constexpr std::uint64_t checked_every = 1024;
 
+// What a result scores: its error in ulps, and whether it is correctly
+// rounded in the row's mode.
+struct scored {
+    double ulps;
+    bool correct;
+};
+
+// Decisions this close to a boundary of correct rounding (0 and 1 ulp in
+// a directed mode) are taken from MPFR, like those near half an ulp.
+constexpr double boundary_margin = 0x1p-20;
+
 // The exact value of one argument and the errors against it: from the
 // family's fast reference where it holds, from MPFR (computed only when
 // needed) elsewhere.
@@ -72,33 +84,60 @@ public:
         mpfr_ready_ = false;
         const std::optional<fast::scaled> v = fast::evaluate(f.reference, a);
         fast_ = v ? fast::prepare(*f.result_format, *v) : fast::prepared{};
+        positive_ = v && v->m.hi > 0;
     }
 
-    double error(long double computed)
+    scored of(long double computed, rounding mode)
     {
-        const double e = fast::error_ulps(fast_, computed);
-        if (e >= 0 && std::fabs(e - 0.5) > half_ulp_margin) {
-            if (check_) confirm(e, computed);
-            return e;
+        double d = 0;
+        if (fast::signed_error_ulps(fast_, computed, &d)) {
+            const double e = std::fabs(d);
+            if (std::fabs(e - 0.5) > half_ulp_margin) {
+                std::optional<bool> correct;
+                if (mode == rounding::nearest) {
+                    correct = e <= 0.5;
+                } else if (e > boundary_margin && std::fabs(e - 1) > boundary_margin) {
+                    const bool up = mode == rounding::up || (mode == rounding::zero && !positive_);
+                    correct = up ? d > 0 && d < 1 : d < 0 && d > -1;
+                }
+                if (correct) {
+                    if (check_) confirm(e, computed, mode);
+                    return {e, *correct};
+                }
+            }
         }
-        return mpfr_error(computed);
+        const double e = mpfr_error(computed, mode);
+        return {e, mode == rounding::nearest ? e <= 0.5 : mpfr_correct(computed, mode)};
     }
+
+    double error(long double computed) { return of(computed, rounding::nearest).ulps; }
 
     // MPFR's figure alone.
-    double mpfr_error(long double computed)
+    double mpfr_error(long double computed, rounding mode = rounding::nearest)
     {
-        if (!mpfr_ready_) {
-            mpfr_set_ld(x_.get(), argument_, MPFR_RNDN);  // exact
-            ternary_ = family_->exact(exact_.get(), x_.get(), MPFR_RNDN);
-            mpfr_ready_ = true;
-        }
-        return error_ulps(*family_->result_format, computed, exact_.get(), work_.get(), ternary_);
+        ready();
+        return error_ulps(*family_->result_format, computed, exact_.get(), work_.get(), ternary_, mpfr_rounding(mode));
     }
 
 private:
-    void confirm(double fast_figure, long double computed)
+    void ready()
     {
-        const double e = mpfr_error(computed);
+        if (mpfr_ready_) return;
+        mpfr_set_ld(x_.get(), argument_, MPFR_RNDN);  // exact
+        ternary_ = family_->exact(exact_.get(), x_.get(), MPFR_RNDN);
+        mpfr_ready_ = true;
+    }
+
+    bool mpfr_correct(long double computed, rounding mode)
+    {
+        ready();
+        return is_correct_rounding(*family_->result_format, family_->exact, x_.get(), computed, mpfr_rounding(mode),
+                                   rounded_.get());
+    }
+
+    void confirm(double fast_figure, long double computed, rounding mode)
+    {
+        const double e = mpfr_error(computed, mode);
         if (!(std::fabs(e - fast_figure) <= fast::figure_bound(e))) {
             char text[160];
             std::snprintf(text, sizeof text, "the fast reference of %s is off at %La (%.17g against MPFR's %.17g ulps)",
@@ -111,11 +150,13 @@ private:
     long double argument_ = 0;
     bool check_ = false;
     bool mpfr_ready_ = false;
+    bool positive_ = false;
     int ternary_ = 0;
     fast::prepared fast_;
     mpfr_value x_{LDBL_MANT_DIG};
     mpfr_value exact_{exact_bits};
     mpfr_value work_{exact_bits};
+    mpfr_value rounded_{exact_bits};
 };
 
 // The largest errors seen, largest first, each argument once.
@@ -139,15 +180,18 @@ private:
     std::size_t n_ = 0;
 };
 
-void add_sample(unit_candidate& u, double e, long double x)
+void add_sample(unit_candidate& u, scored sc, long double x, long double y)
 {
+    const double e = sc.ulps;
     ++u.samples;
     if (e > u.max_ulps || std::isnan(e)) {
         u.max_ulps = std::isnan(e) ? INFINITY : e;
         u.max_at = x;
+        u.max_value = y;
     }
     u.sum_ulps += e;
     if (e <= 0.5) ++u.within_half;
+    if (sc.correct) ++u.correct;
 }
 
 // A value of the family's format in the range's magnitudes, with x's sign.
@@ -167,20 +211,20 @@ long double neighbour(const family& f, long double x, long double steps)
     return x + std::ldexp(steps, std::max(e - f.result_format->digits, lowest));
 }
 
-// The search of one candidate over one unit, `budget` evaluations: first
+// The search of one row over one unit, `budget` evaluations: first
 // random arguments ever closer around the worst ones found (relative
 // windows from a quarter of a binade down to a few ulps, around the worst
 // more often than around the others), then a climb from each of them over
 // neighbouring numbers of the format (1, 2, 4, ... ulps away, either side),
-// moving whenever the error grows.
-worst_argument search(const job& j, const candidate& c, worst_list worst, std::uint64_t stream, std::uint64_t budget,
-                      scorer& score)
+// moving whenever the error grows.  *spent counts the evaluations made.
+worst_argument search(const job& j, std::size_t c, rounding mode, worst_list worst, std::uint64_t stream,
+                      std::uint64_t budget, scorer& score, std::uint64_t* spent)
 {
     const family& f = *j.measured;
     std::uint64_t count = 0;
     const auto evaluate = [&](long double x) {
         score.at(f, x, count++ % checked_every == 0);
-        const double e = score.error(c.evaluate(x));
+        const double e = score.of(evaluate_in(f, c, x, mode), mode).ulps;
         worst.offer(e, x);
         return std::isnan(e) ? INFINITY : e;
     };
@@ -220,6 +264,7 @@ worst_argument search(const job& j, const candidate& c, worst_list worst, std::u
                 }
         }
     }
+    *spent += count;
     return worst[0];
 }
 
@@ -230,38 +275,156 @@ struct unit_work {
     std::uint64_t end;
 };
 
-unit_result run_unit(const job& j, const unit_work& w, const settings& s, std::uint64_t search_budget, scorer& score)
+// The arguments of a unit are called in batches of this many per mode.
+constexpr std::size_t batch = 64;
+
+unit_result run_unit(const job& j, const unit_work& w, const settings& s, std::uint64_t search_budget, scorer& score,
+                     std::vector<row_distribution>& distributions, std::uint64_t* evaluations)
 {
     const family& f = *j.measured;
-    unit_result r{w.job, w.chunk, std::vector<unit_candidate>(f.candidates.size())};
-    std::vector<worst_list> worst(f.candidates.size());
+    const std::size_t candidates = f.candidates.size();
+    const std::size_t modes = s.modes.size();
+    const std::size_t rows = candidates * modes;
+    unit_result r{w.job, w.chunk, std::vector<unit_candidate>(rows)};
+    std::vector<worst_list> worst(rows);
     const draw_plan draw(f, j.arguments, s.seed);
-    std::vector<long double> results(f.candidates.size());
-    for (std::uint64_t k = w.first; k < w.end; ++k) {
-        const long double a = draw(k);
-        score.at(f, a, k % checked_every == 0);
-        for (std::size_t c = 0; c < f.candidates.size(); ++c) {
-            const candidate& it = f.candidates[c];
-            results[c] = it.rounds >= 0 ? static_cast<double>(results[static_cast<std::size_t>(it.rounds)])
-                                        : it.evaluate(a);
-            const double e = score.error(results[c]);
-            add_sample(r.candidates[c], e, a);
-            worst[c].offer(e, a);
+    const x_bins bins = x_bins_of(j);
+    std::array<long double, batch> args{};
+    std::vector<long double> results(modes * batch * candidates);
+    for (std::uint64_t first = w.first; first < w.end; first += batch) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(batch, w.end - first));
+        for (std::size_t i = 0; i < n; ++i) args[i] = draw(first + i);
+        for (std::size_t m = 0; m < modes; ++m)
+            evaluate_batch(f, s.modes[m], args.data(), n, results.data() + m * batch * candidates);
+        for (std::size_t i = 0; i < n; ++i) {
+            const long double a = args[i];
+            score.at(f, a, (first + i) % checked_every == 0);
+            const int bin = bins.of(a);
+            for (std::size_t c = 0; c < candidates; ++c)
+                for (std::size_t m = 0; m < modes; ++m) {
+                    const long double y = results[(m * batch + i) * candidates + c];
+                    const scored sc = score.of(y, s.modes[m]);
+                    const std::size_t row = c * modes + m;
+                    add_sample(r.candidates[row], sc, a, y);
+                    worst[row].offer(sc.ulps, a);
+                    distributions[row].add(sc.ulps, a, bin);
+                }
         }
     }
+    *evaluations += (w.end - w.first) * rows;
     if (search_budget == 0) return r;
-    for (std::size_t c = 0; c < f.candidates.size(); ++c) {
-        const std::uint64_t stream = mix(mix(s.seed ^ name_hash(f.name) ^ 0x5ea5c4u) + w.chunk * 64 + c);
-        const worst_argument best = search(j, f.candidates[c], worst[c], stream, search_budget, score);
-        if (best.ulps > r.candidates[c].max_ulps) {
-            r.candidates[c].search_ulps = best.ulps;
-            r.candidates[c].search_at = best.x;
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::size_t c = row / modes;
+        const rounding mode = s.modes[row % modes];
+        // The stream of the row's search: the first mode's is the one runs
+        // had before there were modes.
+        const std::uint64_t stream = mix(mix(s.seed ^ name_hash(f.name) ^ 0x5ea5c4u) + w.chunk * 64 + c) +
+                                     static_cast<std::uint64_t>(row % modes) * 0x9e3779b97f4a7c15u;
+        const worst_argument best = search(j, c, mode, worst[row], stream, search_budget, score, evaluations);
+        if (best.ulps > r.candidates[row].max_ulps) {
+            r.candidates[row].search_ulps = best.ulps;
+            r.candidates[row].search_at = best.x;
+            r.candidates[row].search_value = evaluate_in(f, c, best.x, mode);
         }
     }
     return r;
 }
 
 }  // namespace
+
+const char* rounding_name(rounding r)
+{
+    switch (r) {
+    case rounding::up: return "up";
+    case rounding::down: return "down";
+    case rounding::zero: return "zero";
+    case rounding::nearest: break;
+    }
+    return "nearest";
+}
+
+mpfr_rnd_t mpfr_rounding(rounding r)
+{
+    switch (r) {
+    case rounding::up: return MPFR_RNDU;
+    case rounding::down: return MPFR_RNDD;
+    case rounding::zero: return MPFR_RNDZ;
+    case rounding::nearest: break;
+    }
+    return MPFR_RNDN;
+}
+
+std::size_t histogram_bin(double ulps)
+{
+    if (!(ulps <= 0x1p63)) return histogram_bins - 1;  // NaN and infinity too
+    if (ulps <= 4) {
+        const double scaled = std::ceil(ulps * 16);  // exact: a power-of-two scaling
+        return scaled <= 1 ? 0 : static_cast<std::size_t>(scaled) - 1;
+    }
+    int e = 0;
+    const double m = std::frexp(ulps, &e);  // ulps = m 2^e, 0.5 <= m < 1
+    const int ceiling_log2 = m == 0.5 ? e - 1 : e;  // 3 to 63
+    return fine_bins + static_cast<std::size_t>(ceiling_log2 - 3);
+}
+
+double histogram_low(std::size_t k)
+{
+    if (k < fine_bins) return static_cast<double>(k) / 16;
+    return std::ldexp(1.0, static_cast<int>(k - fine_bins) + 2);
+}
+
+double histogram_high(std::size_t k)
+{
+    if (k + 1 == histogram_bins) return INFINITY;
+    if (k < fine_bins) return static_cast<double>(k + 1) / 16;
+    return std::ldexp(1.0, static_cast<int>(k - fine_bins) + 3);
+}
+
+int x_bins::of(long double x) const
+{
+    const int e = std::ilogb(x);
+    return std::clamp((e - first_binade) / per_bin, 0, count - 1);
+}
+
+long double x_bins::low(int bin) const { return std::ldexp(1.0L, first_binade + bin * per_bin); }
+
+x_bins x_bins_of(const job& j)
+{
+    const int first = std::ilogb(j.arguments.lo);
+    const int binades = std::ilogb(j.arguments.hi) - first + 1;
+    const int per_bin = (binades + max_x_bins - 1) / max_x_bins;
+    return {first, per_bin, (binades + per_bin - 1) / per_bin};
+}
+
+void row_distribution::add(double ulps, long double x, int bin)
+{
+    ++counts[histogram_bin(ulps)];
+    if (std::isnan(ulps)) ulps = INFINITY;
+    worst_argument& w = by_x[static_cast<std::size_t>(bin)];
+    if (ulps > w.ulps || (ulps == w.ulps && x < w.x)) w = {ulps, x};
+}
+
+void row_distribution::fold(const row_distribution& other)
+{
+    for (std::size_t k = 0; k < histogram_bins; ++k) counts[k] += other.counts[k];
+    if (by_x.size() < other.by_x.size()) by_x.resize(other.by_x.size());
+    for (std::size_t b = 0; b < other.by_x.size(); ++b) {
+        const worst_argument& o = other.by_x[b];
+        worst_argument& w = by_x[b];
+        if (o.ulps > w.ulps || (o.ulps == w.ulps && o.ulps >= 0 && o.x < w.x)) w = o;
+    }
+}
+
+std::vector<std::vector<row_distribution>> empty_distributions(std::span<const job> jobs, const settings& s)
+{
+    std::vector<std::vector<row_distribution>> all;
+    for (const job& j : jobs) {
+        row_distribution empty;
+        empty.by_x.resize(static_cast<std::size_t>(x_bins_of(j).count));
+        all.emplace_back(row_count(j, s), empty);
+    }
+    return all;
+}
 
 chunking chunking_of(std::uint64_t samples)
 {
@@ -315,14 +478,14 @@ long double draw_argument(const family& f, range r, std::uint64_t seed, std::uin
     return draw_plan(f, r, seed)(k);
 }
 
-std::vector<unit_result> measure_units(std::span<const job> jobs, const settings& s, shard part,
-                                       const std::function<void(double)>& progress)
+shard_result measure_units(std::span<const job> jobs, const settings& s, shard part,
+                           const std::function<void(double)>& progress)
 {
     const chunking cut = chunking_of(s.samples);
     // Every row gets the same share of the search; each unit of a job its
     // chunk's share of that.
     std::size_t rows = 0;
-    for (const job& j : jobs) rows += j.measured->candidates.size();
+    for (const job& j : jobs) rows += row_count(j, s);
     const std::uint64_t per_row_unit = rows == 0 ? 0 : s.search_evaluations / rows / cut.chunks;
 
     std::vector<unit_work> work;
@@ -331,7 +494,9 @@ std::vector<unit_result> measure_units(std::span<const job> jobs, const settings
         for (std::size_t j = 0; j < jobs.size(); ++j, ++u)
             if (u % part.n + 1 == part.k)
                 work.push_back({j, c, c * cut.chunk, std::min(s.samples, (c + 1) * cut.chunk)});
-    std::vector<unit_result> results(work.size());
+    shard_result out;
+    out.units.resize(work.size());
+    out.distributions = empty_distributions(jobs, s);
 
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
@@ -345,8 +510,14 @@ std::vector<unit_result> measure_units(std::span<const job> jobs, const settings
         const auto worker = [&] {
             try {
                 scorer score;
+                auto mine = empty_distributions(jobs, s);
+                std::uint64_t evaluations = 0;
                 for (std::size_t i; (i = next.fetch_add(1)) < work.size(); ++done)
-                    results[i] = run_unit(jobs[work[i].job], work[i], s, per_row_unit, score);
+                    out.units[i] = run_unit(jobs[work[i].job], work[i], s, per_row_unit, score, mine[work[i].job], &evaluations);
+                const std::lock_guard lock(m);
+                for (std::size_t j = 0; j < jobs.size(); ++j)
+                    for (std::size_t r = 0; r < mine[j].size(); ++r) out.distributions[j][r].fold(mine[j][r]);
+                out.evaluations += evaluations;
             } catch (...) {
                 // The first failure ends the run, once every worker is back.
                 const std::lock_guard lock(m);
@@ -378,52 +549,63 @@ std::vector<unit_result> measure_units(std::span<const job> jobs, const settings
         }
     }
     if (failure) std::rethrow_exception(failure);
-    return results;
+    return out;
 }
 
-std::vector<row_result> fold_units(std::span<const job> jobs, const settings& s, std::vector<unit_result> units)
+std::vector<row_result> fold_units(std::span<const job> jobs, const settings& s, std::vector<unit_result> units,
+                                   const std::vector<std::vector<row_distribution>>& distributions)
 {
     const chunking cut = chunking_of(s.samples);
     std::sort(units.begin(), units.end(), [](const unit_result& a, const unit_result& b) {
         return a.job != b.job ? a.job < b.job : a.chunk < b.chunk;
     });
-    if (units.size() != jobs.size() * cut.chunks) throw bad_input("the units do not make up the run");
+    if (units.size() != jobs.size() * cut.chunks || distributions.size() != jobs.size())
+        throw bad_input("the units do not make up the run");
     for (std::size_t i = 0; i < units.size(); ++i)
         if (units[i].job != i / cut.chunks || units[i].chunk != i % cut.chunks ||
-            units[i].candidates.size() != jobs[units[i].job].measured->candidates.size())
+            units[i].candidates.size() != row_count(jobs[units[i].job], s))
             throw bad_input("the units do not make up the run");
 
     std::vector<row_result> rows;
     scorer score;
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         const family& f = *jobs[j].measured;
-        for (std::size_t i = 0; i < f.candidates.size(); ++i) {
+        const std::size_t count = row_count(jobs[j], s);
+        if (distributions[j].size() != count) throw bad_input("the units do not make up the run");
+        for (std::size_t i = 0; i < count; ++i) {
+            const rounding mode = s.modes[i % s.modes.size()];
             unit_candidate total;
             double max_ulps = -1;
             long double max_at = 0;
+            long double max_value = 0;
             for (std::uint64_t c = 0; c < cut.chunks; ++c) {
                 const unit_candidate& u = units[j * cut.chunks + c].candidates[i];
                 total.samples += u.samples;
                 total.sum_ulps += u.sum_ulps;
                 total.within_half += u.within_half;
+                total.correct += u.correct;
                 // In chunk order, the samples before the search: a tie
                 // keeps the earlier argument.
                 if (u.max_ulps > max_ulps) {
                     max_ulps = u.max_ulps;
                     max_at = u.max_at;
+                    max_value = u.max_value;
                 }
                 if (u.search_ulps > max_ulps) {
                     max_ulps = u.search_ulps;
                     max_at = u.search_at;
+                    max_value = u.search_value;
                 }
             }
             // The largest error, from MPFR itself.
             score.at(f, max_at);
-            const double confirmed = score.mpfr_error(f.candidates[i].evaluate(max_at));
+            const double confirmed = score.mpfr_error(max_value, mode);
             const double n = static_cast<double>(total.samples);
-            rows.push_back({f.candidates[i].function, f.candidates[i].build, f.result_format, total.samples,
+            const candidate& it = f.candidates[i / s.modes.size()];
+            rows.push_back({it.function, it.build, f.result_format, mode, total.samples,
                             std::isnan(confirmed) ? INFINITY : confirmed, max_at, total.sum_ulps / n,
-                            static_cast<double>(total.within_half) / n});
+                            static_cast<double>(total.within_half) / n, static_cast<double>(total.correct) / n,
+                            distributions[j][i]});
         }
     }
     mpfr_free_cache();
@@ -432,7 +614,8 @@ std::vector<row_result> fold_units(std::span<const job> jobs, const settings& s,
 
 std::vector<row_result> measure(std::span<const job> jobs, const settings& s, const std::function<void(double)>& progress)
 {
-    return fold_units(jobs, s, measure_units(jobs, s, {}, progress));
+    shard_result r = measure_units(jobs, s, {}, progress);
+    return fold_units(jobs, s, std::move(r.units), r.distributions);
 }
 
 }  // namespace invhyp::accuracy

@@ -57,18 +57,18 @@ struct prepared {
 };
 prepared prepare(const format& fmt, const scaled& exact);
 
-// |computed - exact| in ulps of the exact value, within figure_bound of
-// the true figure; -1 when the reference cannot say (a binade in doubt, a
-// computed value not finite or far off).  Inline: it runs for every
-// candidate of every sample.
-inline double error_ulps(const prepared& exact, long double computed)
+// (computed - exact) in ulps of the exact value, within figure_bound of
+// the true figure, into *d; false when the reference cannot say (a binade
+// in doubt, a computed value not finite or far off).  Inline: it runs for
+// every candidate of every sample.
+inline bool signed_error_ulps(const prepared& exact, long double computed, double* d)
 {
-    if (!exact.usable) return -1;
+    if (!exact.usable) return false;
     // y 2^-q exactly (a power of two), split into a dd exactly: no
     // extended value goes through memory in pieces (a store the processor
     // cannot forward to narrower loads).
     const long double ys = computed * exact.inverse_ulp;
-    if (!(std::fabs(ys) < 0x1p66L)) return -1;  // infinite, NaN or far off: MPFR
+    if (!(std::fabs(ys) < 0x1p66L)) return false;  // infinite, NaN or far off: MPFR
     const double y_hi = static_cast<double>(ys);
     const double y_lo = static_cast<double>(ys - y_hi);  // exact: ys has 64 bits
     // (y_hi - r.hi) exactly (two_sum), then the low parts.
@@ -76,7 +76,15 @@ inline double error_ulps(const prepared& exact, long double computed)
     const double s = y_hi - r.hi;
     const double bb = s - y_hi;
     const double t = (y_hi - (s - bb)) + (-r.hi - bb);
-    return std::fabs(s + (t + (y_lo - r.lo)));
+    *d = s + (t + (y_lo - r.lo));
+    return true;
+}
+
+// |computed - exact| in ulps as above; -1 when the reference cannot say.
+inline double error_ulps(const prepared& exact, long double computed)
+{
+    double d = 0;
+    return signed_error_ulps(exact, computed, &d) ? std::fabs(d) : -1;
 }
 
 }  // namespace invhyp::accuracy::fast

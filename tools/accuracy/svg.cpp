@@ -1,7 +1,8 @@
 // The sweep plot: |residual| in ulps of u against |u|, both axes in
-// decades.  Colour tells the pair, the line (solid or dashed) and the marker
-// (circle or square) the precision, and the marker's fill the block: open
-// for u < 0, filled for u > 0.  A residual of zero has no logarithm; it is
+// decades.  The marker's shape tells the pair (circle sinh, triangle tanh,
+// diamond cosh; its colour too, for those who see it), the line (solid or
+// dashed) the precision, and the marker's fill the block: open for u < 0,
+// filled for u > 0.  The plot reads in grey.  A residual of zero has no logarithm; it is
 // drawn on the strip labelled 0 below the lowest decade.
 #include "tools/accuracy/sweep.hpp"
 #include "tools/accuracy/text.hpp"
@@ -69,12 +70,15 @@ axes fit(const sweep_result& s)
 void marker(std::string& out, const series& c, double x, double y, bool open)
 {
     const char* fill = open ? "white" : colour(c.pair);
-    if (c.precision == &double_format)
+    if (c.pair == "sinh")
         append(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.6\" fill=\"%s\" stroke=\"%s\" stroke-width=\"1.4\"/>", x, y,
                fill, colour(c.pair));
+    else if (c.pair == "tanh")
+        append(out, "<polygon points=\"%.1f,%.1f %.1f,%.1f %.1f,%.1f\" fill=\"%s\" stroke=\"%s\" stroke-width=\"1.4\"/>", x,
+               y - 4.4, x - 4.0, y + 3.0, x + 4.0, y + 3.0, fill, colour(c.pair));
     else
-        append(out, "<rect x=\"%.1f\" y=\"%.1f\" width=\"6.6\" height=\"6.6\" fill=\"%s\" stroke=\"%s\" stroke-width=\"1.4\"/>",
-               x - 3.3, y - 3.3, fill, colour(c.pair));
+        append(out, "<polygon points=\"%.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f\" fill=\"%s\" stroke=\"%s\" stroke-width=\"1.4\"/>",
+               x, y - 4.6, x + 4.6, y, x, y + 4.6, x - 4.6, y, fill, colour(c.pair));
 }
 
 const char* dash(const series& c) { return c.precision == &double_format ? "" : " stroke-dasharray=\"6 4\""; }
@@ -167,12 +171,18 @@ std::string sweep_svg(const sweep_result& s)
     marker(out, first, lx + 18, ly, false);
     append(out, "<text x=\"%.1f\" y=\"%.1f\">u &gt; 0 (filled)</text>\n", lx + 46, ly + 4);
     ly += 30;
-    append(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"#555555\">ulp(u): of double for the double</text>\n",
-           lx, ly);
-    append(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"#555555\">column, of the extended format for</text>\n",
-           lx, ly + 15);
-    append(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"#555555\">the extended one; 0: no residual.</text>\n",
-           lx, ly + 30);
+    // What ulp(u) is, for the columns the program has.
+    bool doubles = false, extendeds = false;
+    for (const series& c : s.all) (c.precision == &double_format ? doubles : extendeds) = true;
+    const char* note[3] = {"ulp(u): of double for the double", "column, of the extended format for",
+                           "the extended one; 0: no residual."};
+    if (!doubles || !extendeds) {
+        note[0] = doubles ? "ulp(u): of double, the format" : "ulp(u): of the extended format,";
+        note[1] = doubles ? "of the program's column;" : "the format of the program's column;";
+        note[2] = "0: no residual.";
+    }
+    for (int k = 0; k < 3; ++k)
+        append(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"#555555\">%s</text>\n", lx, ly + 15 * k, note[k]);
     out += "</g>\n</svg>\n";
     return out;
 }

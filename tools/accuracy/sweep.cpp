@@ -70,8 +70,10 @@ std::optional<sweep_result> compute_sweep(std::string_view name)
 std::string sweep_table(const sweep_result& s)
 {
     std::string out;
-    append(out, "%s (%s profile): f^-1(f(u)) - u in ulps of u, bits lost in parentheses\n\n",
-           s.deliverable.c_str(), s.profile.c_str());
+    append(out, "%s (%s profile): f^-1(f(u)) - u in ulps of u, bits lost in parentheses\n", s.deliverable.c_str(),
+           s.profile.c_str());
+    out += "bits lost: 0 within half an ulp of u, else 1 + log2 |residual / ulp(u)|, the low bits of u's significand "
+           "the residual spoils\n\n";
     append(out, "%-9s %4s %13s", "block", "i", "u");
     for (const series& c : s.all) append(out, "  %20s", (c.pair + " " + c.precision->name).c_str());
     out += '\n';

@@ -5,7 +5,10 @@
 // 2^(e-1) <= |y| < 2^e, and never less than the spacing of the format's
 // subnormal numbers (2^-1074 for double, 2^-16445 for the extended format).
 // The ulp of 0 is that subnormal spacing.  An error is measured against the
-// ulp of the exact value, not of the computed one.
+// ulp of the exact value, not of the computed one, in every rounding mode:
+// a result correctly rounded to nearest is within half an ulp, one
+// correctly rounded in a directed mode within one ulp (below it, exact
+// values excepted).
 #pragma once
 
 #include <mpfr.h>
@@ -32,17 +35,26 @@ constexpr long ulp_exponent(const format& f, long e)
 }
 
 // |computed - exact| in ulps of `exact` in format f.  An infinite computed
-// value where the exact one rounds to the same infinity (its magnitude is
-// at least the largest finite value plus half its ulp) is correct: 0.  Any
+// value where the exact one rounds to the same infinity in `mode` (to
+// nearest: its magnitude is at least the largest finite value plus half
+// its ulp; upward or downward: beyond the largest finite value on the
+// side the mode rounds away to; toward zero: never) is correct: 0.  Any
 // other NaN or infinite computed value is an infinite error.  `ternary`
 // is MPFR's for the exact value (above 0: rounded up): an exact value that
 // is a power of two rounded away from zero stands for a true value in the
 // binade below, whose ulp is half as large.  `work`
 // is scratch space, at least as wide as `exact`.
-double error_ulps(const format& f, long double computed, mpfr_srcptr exact, mpfr_ptr work, int ternary = 0);
+double error_ulps(const format& f, long double computed, mpfr_srcptr exact, mpfr_ptr work, int ternary = 0,
+                  mpfr_rnd_t mode = MPFR_RNDN);
 
-// Whether the exact value rounds to an infinity of format f to nearest.
-bool rounds_to_infinity(const format& f, mpfr_srcptr exact);
+// Whether the exact value rounds to an infinity of format f in `mode`.
+bool rounds_to_infinity(const format& f, mpfr_srcptr exact, mpfr_rnd_t mode = MPFR_RNDN);
+
+// Whether `computed` is the value of `exact_function` at x (a value of the
+// format) rounded once in `mode` to format f, its subnormals and its
+// overflow included.  `work` is scratch space of any precision.
+bool is_correct_rounding(const format& f, int (*exact_function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), mpfr_srcptr x,
+                         long double computed, mpfr_rnd_t mode, mpfr_ptr work);
 
 // x in ulps of u, both in format f, exactly (a power-of-two scaling).
 long double in_ulps_of(const format& f, long double x, long double u);

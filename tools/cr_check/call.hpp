@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace invhyp::cr_check {
 
@@ -104,8 +105,8 @@ inline void on_trap(int) { siglongjmp(trap_return, 1); }
 inline std::uint16_t x87_rounding(int fe_mode) { return static_cast<std::uint16_t>(fe_mode); }
 
 // The call itself, in the environment as it stands.
-template <class R, class T>
-void observe(R (*f)(T), T x, outcome<R>& o)
+template <class F, class T, class R>
+void observe(const F& f, T x, outcome<R>& o)
 {
     volatile T argument = x;
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -122,10 +123,10 @@ void observe(R (*f)(T), T x, outcome<R>& o)
 }  // namespace harness_detail
 
 // Calls f(x) in the environment s describes (f is a member's function, or
-// its fast path, whose answer R says whether it decided), and restores
-// the default environment after it.
-template <class R, class T>
-outcome<R> call(R (*f)(T), T x, const setup& s)
+// its fast path, whose answer says whether it decided), and restores the
+// default environment after it.
+template <class F, class T, class R = std::invoke_result_t<const F&, T>>
+outcome<R> call(const F& f, T x, const setup& s)
 {
     namespace hd = harness_detail;
     outcome<R> o{};
@@ -218,6 +219,7 @@ inline std::string environment_changes(const fp_environment& a, const fp_environ
     return t;
 }
 
+inline bool is_quiet_nan(float v) { return std::isnan(v) && (std::bit_cast<std::uint32_t>(v) >> 22 & 1) != 0; }
 inline bool is_quiet_nan(double v) { return std::isnan(v) && (std::bit_cast<std::uint64_t>(v) >> 51 & 1) != 0; }
 inline bool is_quiet_nan(long double v)
 {
