@@ -16,9 +16,9 @@
 //       1)/Z >= S/Z (Z - 1 = x - 1 + S).  No cancellation is left however
 //       close x is to 1 (x - 1 is not formed, and the low part zl keeps
 //       z - 1 accurate): y > 2^-11.5.  single_log (log_core_single.hpp),
-//       whose bound stays relative however close z is to 1, adds 23.5u y
-//       (z < 1 + 2^-9) or 6.1u y + 2^-56.58 <= 27.5u y (y >= 2^-9.0015
-//       otherwise): in all 29.1u y.
+//       whose bound stays relative however close z is to 1, adds 44.9u y
+//       (z < 1 + 2^-9) or 6.1u y + 2^-56.58 <= 48.9u y (y >= 2^-9.0015
+//       otherwise): in all 50.5u y.
 //
 //   x >= 2^8:  y = log(2x) - S(w), w = 1/x^2 <= 2^-16, S(w) = w/4 +
 //       3w^2/32 + 5w^3/96 + ..., truncated with error below (35w^4/1024) /

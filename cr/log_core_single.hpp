@@ -33,7 +33,7 @@
 //      the Taylor coefficients -1/2, 1/3, -1/4, 1/5 rounded to nearest, by
 //      Estrin's scheme.  The series' remainder is at most |t|^6 / (6 (1 -
 //      |t|)) <= 2^-56.58, and, relative to log1p(t) >= t (1 - t/2) for
-//      t >= 0, at most t^5 / (6 (1 - t)(1 - t/2)) <= 21.46u.  The
+//      t >= 0, at most t^5 / (6 (1 - t)(1 - t/2)) <= 42.92u.  The
 //      roundings of q's sums and products err by at most 1.01u (|q| <=
 //      0.5007), those of t^2 and of the product t^2 q by u each, so t^2 q
 //      errs by at most 1.52u t^2 <= 0.003u |t|; the last sum by u |P|.
@@ -46,14 +46,15 @@
 //
 //   E = j = 0 (z < 1 + 2^-9, no extra; big = 0, Y = P): t* = z - 1 > 0
 //     and y >= t* (1 - 2^-10).  The last rounding u |Y|, the remainder
-//     21.46u y, t^2 q's roundings 0.003u y, t's rounding (|t - t*| /
-//     (1 + t)) 1.002u y: |Y - y| <= 23.5u y.
+//     42.92u y, t^2 q's roundings 0.003u y, t's rounding (|t - t*| /
+//     (1 + t)) 1.002u y: |Y - y| <= 44.9u y.
 //   E = 0, j >= 1 (no extra; big = L exactly): the generator checks that
 //     over every interval j >= 1, -log(r) and L are at most 2 log(m),
 //     |m r - 1| at most log(m), and log(m) >= 2^-9.0015; y is log(m)
 //     within u.  The last rounding u |Y|, L's rounding u L <= 2u y, P's
 //     u |P| <= 1.01u y, t^2 q's 0.003u y, t's 2.02u y, and the remainder
-//     2^-56.58: |Y - y| <= 6.1u y + 2^-56.58.
+//     2^-56.58: |Y - y| <= 6.1u y + 2^-56.58 (at most 48.9u y, at the
+//     least y).
 //   E >= 1: y >= E log(2) - 2^-8.99 - 2^-18 >= 0.691 E, so E ln2, L < log(2)
 //     and big are at most 1.003 y.  The last rounding u |Y|, ln2's error
 //     E 2^-55.26 <= 0.302u y, L's rounding, E ln2's rounding (without FMA)
@@ -61,7 +62,7 @@
 //     u |P + extra| <= 0.001u y, and the remainder: |Y - y| <= 4.4u y +
 //     2^-56.58.
 //
-//   So |Y - y| <= 23.5u y when E = j = 0 and <= 6.1u y + 2^-56.58
+//   So |Y - y| <= 44.9u y when E = j = 0 and <= 6.1u y + 2^-56.58
 //   otherwise, plus, for the caller, the error of z itself (a relative
 //   error d of z moves log(z) by at most d (1 + d)) and of extra.
 //

@@ -9,9 +9,9 @@
 // the exceptions, errno and environment of the contract.
 //
 // Why the fast path cannot decide them: every path's error radius exceeds
-// its proven error bound by more than 2^-25 ulp of the result (float: the
+// its proven error bound by more than 2^-26 ulp of the result (float: the
 // radius is 64 ulps of the double approximation, 2^-23 ulp of the float,
-// the largest bound 46.4 of them, 2^-23.46), by more than 2^-21 (double), or
+// the largest bound 50.5 of them, 2^-23.34), by more than 2^-21 (double), or
 // the case lies within the radius (extended, where the search kept only
 // the arguments the fast path could not decide), so a boundary that close
 // lies inside the interval the rounding test tests.
@@ -58,7 +58,7 @@ const char* hard_case_file()
     return std::is_same_v<T, float> ? INVHYP_CRF_HARD_CASES : std::is_same_v<T, double> ? INVHYP_CR_HARD_CASES : INVHYP_CRL_HARD_CASES;
 }
 template <class T>
-constexpr double closest_bound = std::is_same_v<T, float> ? 0x1p-25 : std::is_same_v<T, double> ? 0x1p-24 : 0x1p-23;
+constexpr double closest_bound = std::is_same_v<T, float> ? 0x1p-26 : std::is_same_v<T, double> ? 0x1p-24 : 0x1p-23;
 
 // The lines of the member's file that name it, with the negated arguments
 // of the odd functions.
