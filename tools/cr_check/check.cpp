@@ -22,7 +22,9 @@
 // random arguments: MPFR gives the results of the finite arguments in the
 // domain, C's Annex F those of the others (a quiet NaN for a NaN, with
 // FE_INVALID for a signalling one; the domain and pole errors with their
-// flag and errno; the infinities), and the run ends by printing, as lines
+// flag and errno; the infinities); the functions of a fixed mode (_rn,
+// _ru, _rd, _rz, each variant's) are checked too, each called in another
+// caller's mode; and the run ends by printing, as lines
 // "HARD member argument boundary log2(distance)", the positive arguments
 // on which the fast path was undecided in some mode, closest to a rounding
 // boundary first (MPFR measures the distance, in ulps), the first 20 whose
@@ -285,6 +287,14 @@ std::optional<expectation<float>> annex_f_expectation(cr::function f, float x)
     return std::nullopt;
 }
 
+// cr::rounding in the order of fe_modes, and the caller's mode in which
+// --every-float calls each fixed mode's function: another one, so that the
+// evaluation switches MXCSR to nearest for two of them (to nearest called
+// upward, toward zero called downward) and not for the others.
+constexpr cr::rounding fixed_modes[4] = {cr::rounding::to_nearest, cr::rounding::upward, cr::rounding::downward,
+                                         cr::rounding::toward_zero};
+constexpr int caller_of_fixed[4] = {1, 0, 0, 2};
+
 // The float encodings index * chunk to index * chunk + chunk - 1, every
 // one of them; the positive arguments on which the fast path was
 // undecided are added to `undecided`.
@@ -314,6 +324,15 @@ totals check_every_float_chunk(const cr::member<float>& m, const std::vector<cr:
                 if (!differs.empty()) {
                     ++t.mismatches;
                     report_mismatch(m, v, x, mode, differs);
+                }
+                // The function of this fixed mode, called in another mode.
+                const auto fixed = [&v, mode](float a) { return v.in_mode(a, fixed_modes[mode]); };
+                const std::string fixed_differs = what_differs(call(fixed, x, setup{fe_modes[caller_of_fixed[mode]]}), want[mode], x);
+                ++t.calls;
+                if (!fixed_differs.empty()) {
+                    ++t.mismatches;
+                    report_mismatch(m, v, x, mode, std::string("in the fixed mode, the caller ") +
+                                                       mode_names[caller_of_fixed[mode]] + ": " + fixed_differs);
                 }
             }
         }
