@@ -9,6 +9,8 @@
 #include "bench/rounding_benchmarks.hpp"
 #include "invhyp/function_table.hpp"
 
+#include "tools/version.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -145,6 +147,7 @@ bool colour_wanted(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (invhyp::printed_version(argc, argv, "invhyp_bench")) return 0;
     // Defaults of this program: five repetitions of 0.1 s each, medians.
     std::vector<char*> args(argv, argv + argc);
     const auto given = [&](const char* option) {

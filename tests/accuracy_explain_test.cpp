@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace invhyp::accuracy;
@@ -433,7 +435,7 @@ TEST(ExplainProgram, TheCsvExplainsEveryResidualTheProgramPrints)
 {
     for (const invhyp::sweep::deliverable& d : invhyp::sweep::deliverables) {
         SCOPED_TRACE(d.name);
-        const std::string csv_path = std::filesystem::temp_directory_path() / (std::string("explain-") + d.name + ".csv");
+        const std::string csv_path = std::filesystem::temp_directory_path() / (std::string("explain-") + d.name + "-" + std::to_string(::getpid()) + ".csv");
         const auto tool = run_program(bin("invhyp_accuracy"), "", {"--sweep", d.name, "--explain", "--csv", csv_path});
         ASSERT_EQ(tool.exit_status, 0) << tool.err;
         EXPECT_NE(tool.out.find("dominant"), std::string::npos);
@@ -530,7 +532,7 @@ TEST(ExplainProgram, ThePlotIsWellFormedSvgWithAPanelPerPairAndColumn)
     const std::pair<const char*, int> cases[] = {{"invhyp_wide", 2}, {"invhyp_dbl_c", 1}, {"invhyp_ext", 1}};
     for (const auto& [name, columns] : cases) {
         SCOPED_TRACE(name);
-        const std::string svg = std::filesystem::temp_directory_path() / (std::string("explain-") + name + ".svg");
+        const std::string svg = std::filesystem::temp_directory_path() / (std::string("explain-") + name + "-" + std::to_string(::getpid()) + ".svg");
         const auto run = run_program(bin("invhyp_accuracy"), "", {"--sweep", name, "--explain", "--svg", svg});
         ASSERT_EQ(run.exit_status, 0) << run.err;
         EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0) << "xmllint rejects " << svg;

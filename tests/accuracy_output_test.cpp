@@ -287,16 +287,17 @@ TEST(AccuracyOutputFailures, MachineFailuresGiveExitStatusOneNamingWhatFailed)
     // Threads that cannot be started: a stack limit of 1 TiB, which new
     // threads take as their stack size, leaves no room for them (a limit on
     // the address space would stop a sanitizer build before main).
-    const pid_t pid = start({"--threads", "1000", "--samples", "10"}, [] {
-        const int err = ::open("/tmp/invhyp-threads-err", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    TempDir dir;
+    const std::string err_file = dir / "err";
+    const pid_t pid = start({"--threads", "1000", "--samples", "10"}, [&err_file] {
+        const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(err, 2);
         const rlimit huge{rlim_t{1} << 40, rlim_t{1} << 40};
         ::setrlimit(RLIMIT_STACK, &huge);
     });
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    const std::string err = slurp("/tmp/invhyp-threads-err");
-    ::unlink("/tmp/invhyp-threads-err");
+    const std::string err = slurp(err_file);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << err;
     EXPECT_EQ(err.rfind("invhyp_accuracy: cannot start thread ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -327,6 +328,18 @@ int run_with(const std::vector<std::string>& arguments, int out, int err, Prepar
     int status = 0;
     ::waitpid(pid, &status, 0);
     return status;
+}
+
+// Whether every directory above path lets other users through and path
+// lets them run it.
+bool reachable_by_others(const std::string& path)
+{
+    for (std::filesystem::path p = std::filesystem::absolute(path); !p.empty(); p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+        if (p == p.root_path()) break;
+    }
+    return true;
 }
 
 // A failed standard output leaves every output file as it was: the
@@ -392,7 +405,11 @@ TEST(AccuracyOutputCommittedLast, TargetsTheRenameCannotReplaceAreRefusedFirst)
     EXPECT_EQ(dir.files(), (std::vector<std::string>{"append.csv", "kept.csv"}));
 
     // Another user's file in a sticky directory (as root, the run is made
-    // by nobody in a directory root owns).
+    // by nobody in a directory root owns).  nobody must be able to reach
+    // the tool (and, in a shared build, the libraries beside it).
+    if (::geteuid() == 0 && !reachable_by_others(tool)) {
+        GTEST_SKIP() << "the build tree is not reachable by other users: the sticky directory's case is not run";
+    }
     if (::geteuid() == 0) {
         TempDir sticky;
         ASSERT_EQ(::chmod(sticky.path().c_str(), 01777), 0);

@@ -105,6 +105,11 @@ for name in invhyp-ieee invhyp-saturating invhyp-cr; do
     || fail "$name: not version $version"
 done
 
+# The manual pages are installed beside the programs and the library.
+for page in man3/invhyp_cr.3 "man1/$(head -n 1 "$build/deliverables.txt" | cut -d' ' -f1).1"; do
+  [ -s "$work/prefix/share/man/$page" ] || fail "share/man/$page is not installed"
+done
+
 # The installed programs run from the installed tree with no environment
 # variable, and print what the build's programs print.
 program=$(head -n 1 "$build/deliverables.txt" | cut -d' ' -f1)

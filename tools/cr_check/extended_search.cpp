@@ -19,9 +19,11 @@
 //   function argument kind log2(distance in ulps) source
 //
 //   invhyp_crl_search [--count N] [--seed S] [--keep K] [--threads T] [--series]
-#include "cr/detail_extended.hpp"
+#include "cr/registry.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
 #include "tools/cr_check/reference_extended.hpp"
+
+#include "tools/version.hpp"
 
 #include <algorithm>
 #include <cfenv>
@@ -47,15 +49,20 @@ struct candidate {
     const char* source;
 };
 
-extended_result (*const fast[3])(long double) = {asinhl_fast_no_fma, acoshl_fast_no_fma, atanhl_fast_no_fma};
-const char* const names[3] = {"asinhl", "acoshl", "atanhl"};
+// The extended member of function f (the registry).
+const invhyp::cr::member<long double>& member_of(function f)
+{
+    for (const invhyp::cr::member<long double>& m : invhyp::cr::extended_members)
+        if (m.function == f) return m;
+    std::abort();  // every function has an extended member
+}
 
 bool undecided_in_some_mode(function f, long double x)
 {
     bool undecided = false;
     for (int m = 0; m < 4 && !undecided; ++m) {
         std::fesetround(invhyp::cr_check::fe_modes[m]);
-        undecided = !fast[static_cast<int>(f)](x).decided;
+        undecided = !member_of(f).variants[1].fast(x).decided;  // the variant without FMA
     }
     std::fesetround(FE_TONEAREST);
     return undecided;
@@ -72,6 +79,7 @@ candidate measure(function f, long double x, const char* source)
 
 int main(int argc, char** argv)
 {
+    if (invhyp::printed_version(argc, argv, "invhyp_crl_search")) return 0;
     std::uint64_t count = 10000000;
     std::uint64_t seed = 1;
     std::size_t keep = 8;
@@ -146,7 +154,7 @@ int main(int argc, char** argv)
                 for (const candidate& c : found) {
                     if (static_cast<int>(c.f) != fi || std::string(c.source) != source || c.midpoint != midpoint) continue;
                     if (printed++ == keep) break;
-                    std::printf("%s %La %s %.1f %s\n", names[fi], c.x, midpoint ? "midpoint" : "representable",
+                    std::printf("%s %La %s %.1f %s\n", member_of(c.f).name, c.x, midpoint ? "midpoint" : "representable",
                                 c.log2_distance, source);
                 }
             }

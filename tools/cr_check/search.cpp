@@ -23,6 +23,8 @@
 // found it.
 #include "tools/cr_check/reference.hpp"
 
+#include "tools/version.hpp"
+
 #include <mpfr.h>
 
 #include <algorithm>
@@ -198,6 +200,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    if (invhyp::printed_version(argc, argv, "invhyp_cr_search")) return 0;
     function f{};
     if (argc == 5 && std::strcmp(argv[1], "taylor") == 0 && parse_function(argv[2], f) && f != function::acosh)
         return taylor(f, std::atoi(argv[3]), std::atoi(argv[4]));
