@@ -1,5 +1,5 @@
 // acoshf, correctly rounded to float in every rounding mode, in the
-// caller's mode (invhyp_cr_acoshf) or a named one (invhyp_cr_acoshf_rn,
+// caller's mode (invhyp_cr_acoshf) or a fixed one (invhyp_cr_acoshf_rn,
 // _ru, _rd, _rz).
 //
 // Method

@@ -1,5 +1,5 @@
 // asinhf, correctly rounded to float in every rounding mode, in the
-// caller's mode (invhyp_cr_asinhf) or a named one (invhyp_cr_asinhf_rn,
+// caller's mode (invhyp_cr_asinhf) or a fixed one (invhyp_cr_asinhf_rn,
 // _ru, _rd, _rz).
 //
 // Method
@@ -15,7 +15,7 @@
 //       away from zero, and to a's neighbour toward zero.  In the caller's
 //       mode, from 2^-125 on, that is the conversion of the double
 //       x - x 2^-28 (exact: 52 bits), which lies on the same side of x
-//       within the same bound; below, and in a named direction, it is
+//       within the same bound; below, and in a fixed mode, it is
 //       taken from the bits.  FE_UNDERFLOW when the result is below
 //       2^-126 (a subnormal x, or 2^-126 toward zero: the exact value
 //       rounded to 24 bits with an unbounded exponent is then below 2^-126

@@ -1,5 +1,5 @@
 // atanhf, correctly rounded to float in every rounding mode, in the
-// caller's mode (invhyp_cr_atanhf) or a named one (invhyp_cr_atanhf_rn,
+// caller's mode (invhyp_cr_atanhf) or a fixed one (invhyp_cr_atanhf_rn,
 // _ru, _rd, _rz).
 //
 // Method
@@ -15,8 +15,8 @@
 //       y rounds to a to nearest and toward zero, and to a's neighbour away
 //       from zero.  In the caller's mode, from 2^-125 on, that is the
 //       conversion of the double x + x 2^-28 (exact: 52 bits), which lies
-//       on the same side of x within the same bound; below, and in a named
-//       direction, it is taken from the bits.  FE_UNDERFLOW when x is
+//       on the same side of x within the same bound; below, and in a fixed
+//       mode, it is taken from the bits.  FE_UNDERFLOW when x is
 //       subnormal (the exact value, rounded to 24 bits with an unbounded
 //       exponent, is then below 2^-126 even when the delivered result is
 //       2^-126: tininess after rounding, as x86 detects it), FE_INEXACT

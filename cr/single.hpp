@@ -33,9 +33,11 @@
 // binade below, where the nearest boundary is at least 2^27 ulps of y
 // away), so when R < L < 2^29 - R no boundary lies within R ulps of y:
 // f and y round alike, and the float is y's top bits: rounded to nearest
-// by adding 2^28 and truncating (no tie: L != 0), toward zero by
-// truncating, away from zero by truncating and adding one (L != 0), the
-// carry into the exponent giving the next binade where it must.  The
+// by adding 2^28 and truncating (no tie: L != 0; the processor's
+// conversion, made in round-to-nearest during the evaluation, gives the
+// same float and is what the code uses), toward zero by truncating, away
+// from zero by truncating and adding one (L != 0), the carry into the
+// exponent giving the next binade where it must.  The
 // results here are normal floats (at least 2^-12 in magnitude), so the
 // float's exponent is the double's less 1023 - 127.  When the test fails
 // the accurate path (accurate.cpp) decides, at 24 bits in the same
@@ -49,8 +51,8 @@
 // (strictly between x and the midpoint next to it), which the processor
 // rounds in the caller's mode with the flags of that rounding; below
 // 2^-125, where that result (or x itself) may be subnormal and MXCSR's
-// flush-to-zero or denormals-are-zero bits would change it, and for a
-// named direction, it is taken from the bits, with FE_UNDERFLOW raised by
+// flush-to-zero or denormals-are-zero bits would change it, and in a
+// fixed mode, it is taken from the bits, with FE_UNDERFLOW raised by
 // arithmetic when it is tiny, FE_INEXACT otherwise.
 #pragma once
 
