@@ -8,8 +8,8 @@
 
 namespace invhyp::bench {
 
-// ns gives a benchmark's nanoseconds per call by name (nothing if it did
-// not run).
-void print_cr_summary(const std::function<std::optional<double>(const std::string&)>& ns);
+// value gives a benchmark's counter by name:counter, the median over the
+// repetitions (nothing if it did not run).
+void print_cr_summary(const std::function<std::optional<double>(const std::string&)>& value);
 
 }  // namespace invhyp::bench

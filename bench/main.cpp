@@ -68,10 +68,12 @@ public:
         for (const Run& r : runs) {
             const std::string name = r.run_name.function_name;
             const double ns = r.GetAdjustedRealTime() / static_cast<double>(argument_count);  // time unit: ns
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                median_[name] = ns;
-            else if (r.run_type == Run::RT_Iteration && !median_.count(name))
-                single_[name] = ns;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (!median && r.run_type != Run::RT_Iteration) continue;
+            // A benchmark's time per call under its name, each of its
+            // counters under name:counter.
+            (median ? median_ : single_)[name] = ns;
+            for (const auto& [counter, c] : r.counters) (median ? median_ : single_)[name + ":" + counter] = c.value;
         }
     }
 

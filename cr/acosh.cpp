@@ -37,6 +37,41 @@
 //       2^-17.41) its errors total 2^-68.6, and the whole is within
 //       2^-68.17 = 1.137 U |y| (y >= log(2^9) - 2^-17).
 //
+//   These are the second step's paths.  A first step comes before it, in
+//   two parts hi + lo to about 2^-62 (log_first, log_core.hpp, errs by at
+//   most log_first_bound = 2.344 V |y|, V = 2^-64), on z and S (whose
+//   errors add at most 2^-10.5 V and, above 2^8, 0.12 V):
+//
+//   1 < x < 1 + 2^-4:  y = sqrt(2w) (1 + w P(w)), w = x - 1 (exact), the
+//       polynomial of first_polynomials.hpp (its coefficients generated
+//       and its own error checked by the generator), one root and no
+//       logarithm, in two parts, within 1.764 V |y| (odd_bound).
+//
+//   1 + 2^-4 <= x < 5/4:  y = log(z), z as above (with 2Sum and the
+//       renormalisation), except that delta = N (r h), h = 0.5 / v_hi:
+//       r h is 1/(2r) within 4u (r^2 = v_hi (1 + e), |e| <= 3.01u, and two
+//       roundings), and with the product's rounding and N's delta errs by
+//       at most 8u |delta| <= 12.1u^2 r, so z_hi + z_lo = z (1 + d), |d|
+//       <= 2^-100, which adds 2^-74.5 to the relative error (y > 2^-25.5
+//       (1 - 2^-26)).
+//
+//   5/4 <= x < 2^8:  the second step's path alone, log_core_from_2 on the
+//       same z (as cheap as the first step's logarithm there, since it
+//       needs no exact square; its undecided cases go on to the accurate
+//       path).
+//
+//   x >= 2^8:  y = log(2x) - S(w), as above, b = min(x, 2^500) taken
+//       without a branch (w = 1/b^2); S to its first three terms, the
+//       rest below (35w^4/1024)/(1 - w) <= 2^-68.9 (w <= 2^-16), 2^-71.5
+//       against y >= log(2^9) - 2^-17, with S's roundings (4u |S| <=
+//       2^-69) in all below 0.12 V, added last to lo.
+//
+//   The first step's radius is hi times first_step_radius(eps, 2^-9.99,
+//   or 2^-13 for the polynomial) (log_core.hpp), the least constant that covers its bound eps, the
+//   test's one inner rounding and the radius's own.  Where its test fails
+//   (in about one call in 300, to nearest), the second step decides, and
+//   where that fails too, the accurate path.
+//
 //   Rounding test (rounding.hpp): decided when hi + mid + low -/+ radius
 //   round alike in the caller's mode.  The radius is a constant times the
 //   log core's magnitude (within (1 - 2^-24, 1 + 2^-9) of the logarithm;
@@ -46,11 +81,10 @@
 //   = 3.188 U >= 3.166 U; 0x1.88p-70 = 3.063 U >= 3.028 U; 0x1.a8p-71 =
 //   1.656 U >= 1.618 U.  Otherwise the accurate path (accurate.cpp).  In a
 //   directed mode the evaluation runs in round-to-nearest and MXCSR is
-//   restored before the test.  The
-//   functions of a fixed mode (the _rn, _ru, _rd and _rz entry points) do
-//   the same in that mode, the test's last additions done to nearest and
-//   their exact errors deciding the rounding (rounding.hpp), so MXCSR is
-//   not switched to round.
+//   restored before the test.  The functions of a fixed mode (the _rn,
+//   _ru, _rd and _rz entry points) do the same in that mode, the test's
+//   last additions done to nearest and their exact errors deciding the
+//   rounding (rounding.hpp), so MXCSR is not switched to round.
 //
 // Special cases: acosh(1) = +0 in every rounding mode (the one exact
 // case); acosh(+inf) = +inf; x < 1, -0 and -inf included, is a domain
@@ -58,6 +92,7 @@
 // FE_INVALID for a signalling NaN only), errno untouched.
 #include "accurate.hpp"
 #include "detail.hpp"
+#include "first_polynomials.hpp"
 #include "log_core.hpp"
 #include "registry.hpp"
 #include "rounding.hpp"
@@ -75,11 +110,35 @@ constexpr std::uint64_t infinity_bits = 0x7ff0000000000000;
 constexpr std::uint64_t z_from_2_bits = 0x3ff4000000000000;  // 5/4: from here, z >= 2
 constexpr std::uint64_t large_bits = 0x4070000000000000;     // 2^8: from here, log(2x) - S(1/x^2)
 constexpr double largest_series_argument = 0x1p500;          // w = 1/x^2 is taken at most here
+constexpr std::uint64_t first_log_bits = 0x3ff1000000000000;    // 1 + 2^-4: below, the first step's sqrt(2w) P(w)
 
 // Times the log core's magnitude; see the Method.
 constexpr double near_radius = 0x1.98p-70;
 constexpr double far_radius = 0x1.88p-70;
 constexpr double large_radius = 0x1.a8p-71;
+
+// The second step's bounds, relative to |y| (see the Method).
+constexpr double near_bound = 2.821 * 0x1p-71;
+constexpr double far_bound = 1.563 * 0x1p-71;
+constexpr double large_bound = 1.137 * 0x1p-71;
+
+// The first step's radii, times hi: its bounds (log_first's and the
+// arguments' own errors, relative to |y|; see the Method).
+template <class A>
+constexpr double first_log_bound = log_first_bound<A> + 0x1p-74;
+template <class A>
+constexpr double first_large_bound = log_first_bound<A> + 0.12 * first_step_unit;
+template <class A>
+constexpr double first_root_bound = odd_bound(acosh_polynomial::error, 0x1p-8 * 0.0188, 0x1.56p-8);
+template <class A>
+constexpr double first_root_radius = first_step_radius(first_root_bound<A>, root_low);
+template <class A>
+constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
+template <class A>
+constexpr double first_large_radius = first_step_radius(first_large_bound<A>, log_first_low);
+static_assert(first_log_radius<with_fma> < 0x1p-61 && first_large_radius<with_fma> < 0x1p-61);
+static_assert(first_root_radius<with_fma> < 0x1p-62);
+static_assert(first_log_radius<without_fma> < 0x1p-60 && first_large_radius<without_fma> < 0x1p-60);
 
 // Everything but 1 < x < inf.
 [[gnu::noinline, gnu::cold]] double acosh_special(double x)
@@ -95,7 +154,9 @@ constexpr double large_radius = 0x1.a8p-71;
 // The paths for 1 < x < inf, in round-to-nearest.
 // z = x + sqrt(x^2 - 1) as z_hi + z_lo.  From x = 5/4 on (far), s_hi > 1
 // and s_hi - 1 needs only Fast2Sum and no renormalisation (see the Method).
-template <class A, bool far>
+// The first step divides by 2r as a product by r (0.5 / v_hi), whose
+// quotient is computed beside the root rather than after it.
+template <class A, bool far, bool first = false>
 INVHYP_CR_INLINE dd acosh_z(double x)
 {
     const dd s = A::two_sqr(x);
@@ -108,7 +169,8 @@ INVHYP_CR_INLINE dd acosh_z(double x)
         v = fast_two_sum(v.hi, v.lo + s.lo);
     }
     const double r = square_root(v.hi);
-    const double delta = (A::sqrt_remainder(r, v.hi) + v.lo) / (r + r);
+    const double n = A::sqrt_remainder(r, v.hi) + v.lo;
+    const double delta = first ? n * (r * (0.5 / v.hi)) : n / (r + r);
     dd z = fast_two_sum(x, r);
     z.lo += delta;
     return z;
@@ -130,22 +192,64 @@ INVHYP_CR_INLINE approximation acosh_far(double x)
     return {y.hi, y.mid, y.low, y.magnitude * far_radius};
 }
 
+// -S(1/b^2), b = min(x, 2^500).
 template <class A>
-INVHYP_CR_INLINE approximation acosh_large(double x)
+INVHYP_CR_INLINE double acosh_large_series(double x)
 {
     constexpr double s1 = -0x1p-2;                // -1/4
     constexpr double s2 = -0x1.8p-4;              // -3/32
     constexpr double s3 = -0x1.aaaaaaaaaaaabp-5;  // -5/96 rounded to nearest
     constexpr double s4 = -0x1.18p-5;             // -35/1024
-    const double b = x < largest_series_argument ? x : largest_series_argument;
+    const double b = minimum(x, largest_series_argument);
     const double w = 1.0 / (b * b);
-    const double s = w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
-    const log_value y = log_core_from_2<A, false>(x, 0.0, 1, s);
+    return w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
+}
+
+// The first step's series: -S to its first three terms, w = 1/b^2.
+template <class A>
+INVHYP_CR_INLINE double acosh_large_series_first(double x)
+{
+    constexpr double s1 = -0x1p-2;                // -1/4
+    constexpr double s2 = -0x1.8p-4;              // -3/32
+    constexpr double s3 = -0x1.aaaaaaaaaaaabp-5;  // -5/96 rounded to nearest
+    const double b = minimum(x, largest_series_argument);
+    const double w = 1.0 / (b * b);
+    return w * A::mul_add(w, A::mul_add(w, s3, s2), s1);
+}
+
+template <class A>
+INVHYP_CR_INLINE approximation acosh_large(double x)
+{
+    const log_value y = log_core_from_2<A, false>(x, 0.0, 1, acosh_large_series<A>(x));
     return {y.hi, y.mid, y.low, y.magnitude * large_radius};
 }
 
+// The first step's paths.
+template <class A, bool far>
+INVHYP_CR_INLINE estimate acosh_log_first(double x)
+{
+    const dd z = acosh_z<A, far, true>(x);
+    const log_estimate y = log_first<A, true>(z.hi, z.lo, 0, -0.0);
+    return {y.hi, y.lo, y.hi * first_log_radius<A>};
+}
+
+template <class A>
+INVHYP_CR_INLINE estimate acosh_root_first(double x)
+{
+    const log_estimate y = root_polynomial<A, acosh_polynomial>(x - 1.0);  // x - 1 exact
+    return {y.hi, y.lo, y.hi * first_root_radius<A>};
+}
+
+template <class A>
+INVHYP_CR_INLINE estimate acosh_large_first(double x)
+{
+    const log_estimate y = log_first<A, false>(x, 0.0, 1, acosh_large_series_first<A>(x));
+    return {y.hi, y.lo, y.hi * first_large_radius<A>};
+}
+
+// The second step, for every x (the special cases again).
 template <class A, class R>
-INVHYP_CR_INLINE fast_result acosh_fast(double x)
+INVHYP_CR_INLINE fast_result acosh_second(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     if (bits - (one_bits + 1) >= infinity_bits - (one_bits + 1)) [[unlikely]]
@@ -156,13 +260,78 @@ INVHYP_CR_INLINE fast_result acosh_fast(double x)
     });
 }
 
+// The first step (with the special cases).
 template <class A, class R>
-INVHYP_CR_INLINE double acosh_whole(double x)
+INVHYP_CR_INLINE fast_result acosh_first(double x)
 {
-    const fast_result r = acosh_fast<A, R>(x);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    if (bits - (one_bits + 1) >= infinity_bits - (one_bits + 1)) [[unlikely]]
+        return {true, acosh_special(x)};
+
+    if (bits < z_from_2_bits) {
+        return evaluate_and_round<R>(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
+            return bits < first_log_bits ? acosh_root_first<A>(v) : acosh_log_first<A, false>(v);
+        });
+    }
+    if (bits < large_bits)  // one step: the second step's own path
+        return evaluate_and_round<R>(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_far<A>(v); });
+    return evaluate_and_round<R>(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_large_first<A>(v); });
+}
+
+}  // namespace
+
+[[gnu::target("fma"), gnu::noinline]] fast_result acosh_second_fma(double x) { return acosh_second<with_fma, callers_rounding>(x); }
+[[gnu::noinline]] fast_result acosh_second_no_fma(double x) { return acosh_second<without_fma, callers_rounding>(x); }
+
+namespace {
+
+// Both steps: the second (out of line) where the first is undecided.
+template <class A>
+INVHYP_CR_INLINE fast_result acosh_fast(double x)
+{
+    const fast_result r = acosh_first<A, callers_rounding>(x);
+    if (r.decided) [[likely]]
+        return r;
+    if constexpr (A::fused) return acosh_second_fma(x);
+    return acosh_second_no_fma(x);
+}
+
+// What follows an undecided first step: the second step, and where it is
+// undecided too, the accurate path.
+template <class A, class R>
+INVHYP_CR_INLINE double acosh_after_first(double x)
+{
+    const fast_result r = acosh_second<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
     return accurate_double(inverse_hyperbolic::acosh, x, sse_mode_of<R>());
+}
+
+}  // namespace
+
+// Out of line, so that the first step's result is returned as it comes,
+// in its register, with nothing of the rarer steps around it.
+template <class R>
+[[gnu::target("fma"), gnu::noinline, gnu::cold]] double acosh_after_first_fma(double x)
+{
+    return acosh_after_first<with_fma, R>(x);
+}
+template <class R>
+[[gnu::noinline, gnu::cold]] double acosh_after_first_no_fma(double x)
+{
+    return acosh_after_first<without_fma, R>(x);
+}
+
+namespace {
+
+template <class A, class R>
+INVHYP_CR_INLINE double acosh_whole(double x)
+{
+    const fast_result r = acosh_first<A, R>(x);
+    if (r.decided) [[likely]]
+        return r.value;
+    if constexpr (A::fused) return acosh_after_first_fma<R>(x);
+    return acosh_after_first_no_fma<R>(x);
 }
 
 template <class A>
@@ -171,12 +340,44 @@ INVHYP_CR_INLINE double acosh_in(double x, rounding m)
     return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return acosh_whole<A, decltype(r)>(x); });
 }
 
+// One step's approximation and its bound, for the tests.
+template <class A>
+INVHYP_CR_INLINE step_approximation acosh_step(double x, int step)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const auto with_bound = [](const approximation& y, double bound) {
+        return step_approximation{y.hi, y.mid, y.low, bound};
+    };
+    if (step == 1) {
+        if (bits < first_log_bits) {
+            const estimate y = acosh_root_first<A>(x);
+            return {y.hi, y.lo, 0.0, first_root_bound<A>};
+        }
+        if (bits < z_from_2_bits) {
+            const estimate y = acosh_log_first<A, false>(x);
+            return {y.hi, y.lo, 0.0, first_log_bound<A>};
+        }
+        if (bits >= large_bits) {
+            const estimate y = acosh_large_first<A>(x);
+            return {y.hi, y.lo, 0.0, first_large_bound<A>};
+        }
+    }
+    return bits < z_from_2_bits ? with_bound(acosh_near<A>(x), near_bound)
+           : bits < large_bits  ? with_bound(acosh_far<A>(x), far_bound)
+                                : with_bound(acosh_large<A>(x), large_bound);
+}
+
 }  // namespace
+
+[[gnu::target("fma")]] step_approximation acosh_step_fma(double x, int step) { return acosh_step<with_fma>(x, step); }
+step_approximation acosh_step_no_fma(double x, int step) { return acosh_step<without_fma>(x, step); }
 
 [[gnu::target("fma")]] double acosh_fma(double x) { return acosh_whole<with_fma, callers_rounding>(x); }
 double acosh_no_fma(double x) { return acosh_whole<without_fma, callers_rounding>(x); }
-[[gnu::target("fma")]] fast_result acosh_fast_fma(double x) { return acosh_fast<with_fma, callers_rounding>(x); }
-fast_result acosh_fast_no_fma(double x) { return acosh_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] fast_result acosh_fast_fma(double x) { return acosh_fast<with_fma>(x); }
+fast_result acosh_fast_no_fma(double x) { return acosh_fast<without_fma>(x); }
+[[gnu::target("fma")]] fast_result acosh_first_fma(double x) { return acosh_first<with_fma, callers_rounding>(x); }
+fast_result acosh_first_no_fma(double x) { return acosh_first<without_fma, callers_rounding>(x); }
 [[gnu::target("fma")]] double acosh_fma_in(double x, rounding m) { return acosh_in<with_fma>(x, m); }
 double acosh_no_fma_in(double x, rounding m) { return acosh_in<without_fma>(x, m); }
 

@@ -55,6 +55,44 @@
 //       larger low sum (|low| <= 2^-17.41) its errors total 2^-68.6 and
 //       the whole is within 2^-68.17 = 1.137 U |y| (y >= log(2^9)).
 //
+//   These are the second step's paths.  A first step comes before it for
+//   a >= 2^-9, in two parts hi + lo to about 2^-62 (log_first,
+//   log_core.hpp, errs by at most log_first_bound = 2.344 V |y|, V =
+//   2^-64), on z and S (whose errors add 2^-27 V and, above 2^8, 0.12
+//   V):
+//
+//   2^-9 <= a < 2^-3:  y = a + a^3 (c0 + v Q(v)), v = a^2, the odd
+//       polynomial of first_polynomials.hpp (its coefficients generated and
+//       its own error checked by the generator), in two parts, within
+//       0.393 V |y| (odd_bound).
+//
+//   2^-3 <= a < 3/4:  y = log(z), z as above (with Fast2Sum, the larger
+//       first, for every a: the same exact sum as 2Sum's), except that
+//       delta = N (r h), h = 0.5 / v_hi: r h is 1/(2r) within 4u (r^2 =
+//       v_hi (1 + e), |e| <= 4.01u, and two roundings), and with the
+//       product's rounding and N's delta errs by at most 8u |delta| <=
+//       16.1u^2 r, so z_hi + z_lo = z (1 + d), |d| <= 2^-100, which adds
+//       2^-91 to the relative error (y > 2^-9 (1 - 2^-19)).
+//
+//   3/4 <= a < 2^8:  the second step's path alone, log_core_from_2 on the
+//       same z (as cheap as the first step's logarithm there, since it
+//       needs no exact square; its undecided cases go on to the accurate
+//       path).
+//
+//   a >= 2^8:  y = log(2a) + S(w), as above, b = min(a, 2^500) taken
+//       without a branch (w = 1/b^2): arguments on both sides of 2^500
+//       cost a misprediction each otherwise; S to its first three terms,
+//       the rest below 35w^4/1024 <= 2^-68.9 (w <= 2^-16), 2^-71.5
+//       against y >= log(2^9), with S's roundings (4u |S| <= 2^-69) in
+//       all below 0.12 V, added last to lo.
+//
+//   The first step's radius is hi times first_step_radius(eps, 2^-9.99,
+//   or 2^-14 for the polynomial) (log_core.hpp), the least constant that covers its bound eps, the
+//   test's one inner rounding and the radius's own.  Where its test fails
+//   (in about one call in 300, to nearest), the second step decides, and
+//   where that fails too, the accurate path.  The series below 2^-9 is a
+//   one-step path.
+//
 //   Rounding test (rounding.hpp): the result is decided when hi + mid +
 //   low -/+ radius round to the same double in the caller's mode.  The
 //   radius is a constant times a magnitude: a for the series, the log
@@ -67,11 +105,10 @@
 //   3.028 U; 0x1.a8p-71 = 1.656 U >= 1.618 U.  When the test fails the
 //   accurate path (accurate.cpp) decides.  In a directed mode the
 //   evaluation runs in round-to-nearest and MXCSR is restored before the
-//   test.  The
-//   functions of a fixed mode (the _rn, _ru, _rd and _rz entry points) do
-//   the same in that mode, the test's last additions done to nearest and
-//   their exact errors deciding the rounding (rounding.hpp), so MXCSR is
-//   not switched to round.
+//   test.  The functions of a fixed mode (the _rn, _ru, _rd and _rz entry
+//   points) do the same in that mode, the test's last additions done to
+//   nearest and their exact errors deciding the rounding (rounding.hpp),
+//   so MXCSR is not switched to round.
 //
 // Special cases: asinh(+-0) = +-0 exactly; asinh(+-inf) = +-inf; a NaN is
 // returned quiet (x + x, which raises FE_INVALID for a signalling NaN
@@ -80,6 +117,7 @@
 #include "detail.hpp"
 #include "log_core.hpp"
 #include "registry.hpp"
+#include "first_polynomials.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -98,6 +136,7 @@ constexpr std::uint64_t logarithm_bits = 0x3f60000000000000;        // 2^-9: fro
 constexpr std::uint64_t z_from_2_bits = 0x3fe8000000000000;         // 3/4: from here, z >= 2
 constexpr std::uint64_t large_bits = 0x4070000000000000;            // 2^8: from here, log(2a) + S(1/a^2)
 constexpr double largest_series_argument = 0x1p500;                 // w = 1/a^2 is taken at most here
+constexpr std::uint64_t first_log_bits = 0x3fc0000000000000;        // 2^-3: below, the first step's odd polynomial
 
 // Times a for the series, times the log core's magnitude for the others;
 // see the Method.
@@ -105,6 +144,30 @@ constexpr double series_radius = 0x1.34p-71;
 constexpr double near_radius = 0x1.98p-70;
 constexpr double far_radius = 0x1.88p-70;
 constexpr double large_radius = 0x1.a8p-71;
+
+// The second step's bounds, relative to |y| (see the Method).
+constexpr double series_bound = 0.850 * 0x1p-71;
+constexpr double near_bound = 2.810 * 0x1p-71;
+constexpr double far_bound = 1.563 * 0x1p-71;
+constexpr double large_bound = 1.137 * 0x1p-71;
+
+// The first step's radii, times hi: its bounds (log_first's and the
+// arguments' own errors, relative to |y|; see the Method).
+template <class A>
+constexpr double first_log_bound = log_first_bound<A> + 0x1p-91;
+template <class A>
+constexpr double first_large_bound = log_first_bound<A> + 0.12 * first_step_unit;
+template <class A>
+constexpr double first_odd_bound = odd_bound(asinh_polynomial::error, 0x1p-12 * 0.0751, 0x1.56p-9);
+template <class A>
+constexpr double first_odd_radius = first_step_radius(first_odd_bound<A>, odd_low);
+template <class A>
+constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
+template <class A>
+constexpr double first_large_radius = first_step_radius(first_large_bound<A>, log_first_low);
+static_assert(first_log_radius<with_fma> < 0x1p-61 && first_large_radius<with_fma> < 0x1p-61);
+static_assert(first_odd_radius<with_fma> < 0x1p-63);
+static_assert(first_log_radius<without_fma> < 0x1p-60 && first_large_radius<without_fma> < 0x1p-60);
 
 // 0 < |x| < 2^-26: x or its neighbour toward zero, by the mode m.
 [[gnu::noinline, gnu::cold]] double asinh_by_bits(double x, rounding m)
@@ -140,7 +203,9 @@ INVHYP_CR_INLINE approximation asinh_series(double a)
 
 // z = a + sqrt(a^2 + 1) as z_hi + z_lo.  From a = 3/4 on (far), 1 + s_hi
 // is added by Fast2Sum, the larger first (the same exact sum as 2Sum's).
-template <class A, bool far>
+// The first step divides by 2r as a product by r (0.5 / v_hi), whose
+// quotient is computed beside the root rather than after it.
+template <class A, bool far, bool first = false>
 INVHYP_CR_INLINE dd asinh_z(double a)
 {
     const dd s = A::two_sqr(a);
@@ -151,7 +216,8 @@ INVHYP_CR_INLINE dd asinh_z(double a)
         v = two_sum(1.0, s.hi);
     v.lo += s.lo;
     const double r = square_root(v.hi);
-    const double delta = (A::sqrt_remainder(r, v.hi) + v.lo) / (r + r);
+    const double n = A::sqrt_remainder(r, v.hi) + v.lo;
+    const double delta = first ? n * (r * (0.5 / v.hi)) : n / (r + r);
     dd z = fast_two_sum(r, a);
     z.lo += delta;
     return z;
@@ -173,22 +239,65 @@ INVHYP_CR_INLINE approximation asinh_far(double a)
     return {y.hi, y.mid, y.low, y.magnitude * far_radius};
 }
 
+// S(1/b^2), b = min(a, 2^500).
 template <class A>
-INVHYP_CR_INLINE approximation asinh_large(double a)
+INVHYP_CR_INLINE double asinh_large_series(double a)
 {
     constexpr double s1 = 0x1p-2;                // 1/4
     constexpr double s2 = -0x1.8p-4;             // -3/32
     constexpr double s3 = 0x1.aaaaaaaaaaaabp-5;  // 5/96 rounded to nearest
     constexpr double s4 = -0x1.18p-5;            // -35/1024
-    const double b = a < largest_series_argument ? a : largest_series_argument;
+    const double b = minimum(a, largest_series_argument);
     const double w = 1.0 / (b * b);
-    const double s = w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
-    const log_value y = log_core_from_2<A, false>(a, 0.0, 1, s);
+    return w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
+}
+
+// The first step's series: S to its first three terms, w = 1/b^2.
+template <class A>
+INVHYP_CR_INLINE double asinh_large_series_first(double x)
+{
+    constexpr double s1 = 0x1p-2;                // 1/4
+    constexpr double s2 = -0x1.8p-4;             // -3/32
+    constexpr double s3 = 0x1.aaaaaaaaaaaabp-5;  // 5/96 rounded to nearest
+    const double b = minimum(x, largest_series_argument);
+    const double w = 1.0 / (b * b);
+    return w * A::mul_add(w, A::mul_add(w, s3, s2), s1);
+}
+
+template <class A>
+INVHYP_CR_INLINE approximation asinh_large(double a)
+{
+    const log_value y = log_core_from_2<A, false>(a, 0.0, 1, asinh_large_series<A>(a));
     return {y.hi, y.mid, y.low, y.magnitude * large_radius};
 }
 
+// The first step's paths.
+template <class A>
+INVHYP_CR_INLINE estimate asinh_log_first(double a)
+{
+    const dd z = asinh_z<A, true, true>(a);
+    const log_estimate y = log_first<A, true>(z.hi, z.lo, 0, -0.0);
+    return {y.hi, y.lo, y.hi * first_log_radius<A>};
+}
+
+template <class A>
+INVHYP_CR_INLINE estimate asinh_odd_first(double a)
+{
+    const log_estimate y = odd_polynomial<A, asinh_polynomial>(a);
+    return {y.hi, y.lo, y.hi * first_odd_radius<A>};
+}
+
+template <class A>
+INVHYP_CR_INLINE estimate asinh_large_first(double a)
+{
+    const log_estimate y = log_first<A, false>(a, 0.0, 1, asinh_large_series_first<A>(a));
+    return {y.hi, y.lo, y.hi * first_large_radius<A>};
+}
+
+// The second step, for every x (the special cases again, and the series,
+// which have no first step of their own).
 template <class A, class R>
-INVHYP_CR_INLINE fast_result asinh_fast(double x)
+INVHYP_CR_INLINE fast_result asinh_second(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t magnitude = bits & ~sign_bit;
@@ -204,13 +313,83 @@ INVHYP_CR_INLINE fast_result asinh_fast(double x)
     });
 }
 
+// The first step (with the special cases and the series).
 template <class A, class R>
-INVHYP_CR_INLINE double asinh_whole(double x)
+INVHYP_CR_INLINE fast_result asinh_first(double x)
 {
-    const fast_result r = asinh_fast<A, R>(x);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t magnitude = bits & ~sign_bit;
+    if (magnitude >= infinity_bits) [[unlikely]]
+        return {true, x + x};
+    if (magnitude < tiny_bits) return {true, asinh_tiny<R>(x, magnitude)};
+    const double a = std::bit_cast<double>(magnitude);
+    const double sign = sign_of(x);
+    if (magnitude < logarithm_bits)
+        return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_series<A>(v); });
+    if (magnitude < z_from_2_bits) {
+        return evaluate_and_round<R>(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+            return magnitude < first_log_bits ? asinh_odd_first<A>(v) : asinh_log_first<A>(v);
+        });
+    }
+    if (magnitude < large_bits)  // one step: the second step's own path
+        return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_far<A>(v); });
+    return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_large_first<A>(v); });
+}
+
+}  // namespace
+
+[[gnu::target("fma"), gnu::noinline]] fast_result asinh_second_fma(double x) { return asinh_second<with_fma, callers_rounding>(x); }
+[[gnu::noinline]] fast_result asinh_second_no_fma(double x) { return asinh_second<without_fma, callers_rounding>(x); }
+
+namespace {
+
+// Both steps: the second (out of line) where the first is undecided.
+template <class A>
+INVHYP_CR_INLINE fast_result asinh_fast(double x)
+{
+    const fast_result r = asinh_first<A, callers_rounding>(x);
+    if (r.decided) [[likely]]
+        return r;
+    if constexpr (A::fused) return asinh_second_fma(x);
+    return asinh_second_no_fma(x);
+}
+
+// What follows an undecided first step: the second step, and where it is
+// undecided too, the accurate path.
+template <class A, class R>
+INVHYP_CR_INLINE double asinh_after_first(double x)
+{
+    const fast_result r = asinh_second<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
     return accurate_double(inverse_hyperbolic::asinh, x, sse_mode_of<R>());
+}
+
+}  // namespace
+
+// Out of line, so that the first step's result is returned as it comes,
+// in its register, with nothing of the rarer steps around it.
+template <class R>
+[[gnu::target("fma"), gnu::noinline, gnu::cold]] double asinh_after_first_fma(double x)
+{
+    return asinh_after_first<with_fma, R>(x);
+}
+template <class R>
+[[gnu::noinline, gnu::cold]] double asinh_after_first_no_fma(double x)
+{
+    return asinh_after_first<without_fma, R>(x);
+}
+
+namespace {
+
+template <class A, class R>
+INVHYP_CR_INLINE double asinh_whole(double x)
+{
+    const fast_result r = asinh_first<A, R>(x);
+    if (r.decided) [[likely]]
+        return r.value;
+    if constexpr (A::fused) return asinh_after_first_fma<R>(x);
+    return asinh_after_first_no_fma<R>(x);
 }
 
 template <class A>
@@ -219,12 +398,46 @@ INVHYP_CR_INLINE double asinh_in(double x, rounding m)
     return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return asinh_whole<A, decltype(r)>(x); });
 }
 
+// One step's approximation and its bound, for the tests.
+template <class A>
+INVHYP_CR_INLINE step_approximation asinh_step(double x, int step)
+{
+    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
+    const double a = std::bit_cast<double>(magnitude);
+    const auto with_bound = [](const approximation& y, double bound) {
+        return step_approximation{y.hi, y.mid, y.low, bound};
+    };
+    if (magnitude < logarithm_bits) return with_bound(asinh_series<A>(a), series_bound);
+    if (step == 1) {
+        if (magnitude < first_log_bits) {
+            const estimate y = asinh_odd_first<A>(a);
+            return {y.hi, y.lo, 0.0, first_odd_bound<A>};
+        }
+        if (magnitude < z_from_2_bits) {
+            const estimate y = asinh_log_first<A>(a);
+            return {y.hi, y.lo, 0.0, first_log_bound<A>};
+        }
+        if (magnitude >= large_bits) {
+            const estimate y = asinh_large_first<A>(a);
+            return {y.hi, y.lo, 0.0, first_large_bound<A>};
+        }
+    }
+    return magnitude < z_from_2_bits ? with_bound(asinh_near<A>(a), near_bound)
+           : magnitude < large_bits  ? with_bound(asinh_far<A>(a), far_bound)
+                                     : with_bound(asinh_large<A>(a), large_bound);
+}
+
 }  // namespace
+
+[[gnu::target("fma")]] step_approximation asinh_step_fma(double x, int step) { return asinh_step<with_fma>(x, step); }
+step_approximation asinh_step_no_fma(double x, int step) { return asinh_step<without_fma>(x, step); }
 
 [[gnu::target("fma")]] double asinh_fma(double x) { return asinh_whole<with_fma, callers_rounding>(x); }
 double asinh_no_fma(double x) { return asinh_whole<without_fma, callers_rounding>(x); }
-[[gnu::target("fma")]] fast_result asinh_fast_fma(double x) { return asinh_fast<with_fma, callers_rounding>(x); }
-fast_result asinh_fast_no_fma(double x) { return asinh_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] fast_result asinh_fast_fma(double x) { return asinh_fast<with_fma>(x); }
+fast_result asinh_fast_no_fma(double x) { return asinh_fast<without_fma>(x); }
+[[gnu::target("fma")]] fast_result asinh_first_fma(double x) { return asinh_first<with_fma, callers_rounding>(x); }
+fast_result asinh_first_no_fma(double x) { return asinh_first<without_fma, callers_rounding>(x); }
 [[gnu::target("fma")]] double asinh_fma_in(double x, rounding m) { return asinh_in<with_fma>(x, m); }
 double asinh_no_fma_in(double x, rounding m) { return asinh_in<without_fma>(x, m); }
 

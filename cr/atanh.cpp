@@ -12,8 +12,9 @@
 //       rounds to a, away from zero to the neighbour.  For 2^-960 <= a this
 //       is a + a 2^-60 in the caller's mode, which raises FE_INEXACT only.
 //       Below 2^-960, and in a fixed mode, the neighbour is taken from the
-//       bits, by the mode (read from MXCSR, or the fixed one); FE_UNDERFLOW is raised when a is subnormal (the exact
-//       value, rounded with an unbounded exponent, is then below 2^-1022
+//       bits, by the mode (read from MXCSR, or the fixed one);
+//       FE_UNDERFLOW is raised when a is subnormal (the exact value,
+//       rounded with an unbounded exponent, is then below 2^-1022
 //       even when the delivered result is 2^-1022: tininess after
 //       rounding, as x86 detects it), FE_INEXACT otherwise.
 //
@@ -41,6 +42,31 @@
 //       2.03 and log_core_from_2 errs by at most 1.562 U relative.  The
 //       halving is exact.
 //
+//   These are the second step's paths.  A first step comes before it for
+//   2^-9 <= a < 1:
+//
+//   2^-9 <= a < 2^-3:  y = a + a^3 (c0 + v Q(v)), v = a^2, the odd
+//       polynomial of first_polynomials.hpp (its coefficients generated
+//       and its own error checked by the generator), in two parts, within
+//       1.268 V |y| (odd_bound), V = 2^-64; its radius is hi times
+//       first_step_radius(eps, 2^-14).
+//
+//   2^-3 <= a < 0.34:  y = log(q)/2 on the same q (whose error adds
+//       2^-30.4 V), in two parts hi + lo to about 2^-62 (log_first,
+//       log_core.hpp, errs by at most log_first_bound = 2.344 V |y|),
+//       halved (exactly); its radius is half of hi times
+//       first_step_radius(eps, 2^-9.99) (log_core.hpp).
+//
+//   0.34 <= a < 1:  the second step's path alone, log_core_from_2 on the
+//       same q (as cheap as the first step's logarithm there, since it
+//       needs no exact square).
+//
+//   first_step_radius gives the least constant that covers the step's
+//   bound eps, the test's one inner rounding and the radius's own.  Where
+//   the first step's test fails (in about one call in 300, to nearest),
+//   the second step decides, and where that fails too, the accurate path.
+//   The series below 2^-9 is a one-step path.
+//
 //   Rounding test (rounding.hpp): decided when hi + mid + low -/+ radius
 //   round alike in the caller's mode.  The radius is a constant times a
 //   for the series, times half the log core's magnitude (within (1 -
@@ -51,11 +77,7 @@
 //   2.406 U >= 2.393 U; 0x1.98p-70 = 3.188 U >= 3.154 U; 0x1.88p-70 =
 //   3.063 U >= 3.028 U.  Otherwise the accurate path (accurate.cpp).  In
 //   a directed mode the evaluation runs in round-to-nearest and MXCSR is
-//   restored before the test.  The
-//   functions of a fixed mode (the _rn, _ru, _rd and _rz entry points) do
-//   the same in that mode, the test's last additions done to nearest and
-//   their exact errors deciding the rounding (rounding.hpp), so MXCSR is
-//   not switched to round.
+//   restored before the test.
 //
 // Special cases: atanh(+-0) = +-0 exactly; atanh(+-1) = +-inf, a pole
 // error: FE_DIVBYZERO, errno ERANGE; |x| > 1, +-inf included, is a domain
@@ -65,6 +87,7 @@
 #include "detail.hpp"
 #include "log_core.hpp"
 #include "registry.hpp"
+#include "first_polynomials.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -83,12 +106,31 @@ constexpr std::uint64_t by_bits_bits = 0x03f0000000000000;  // 2^-960: below, a 
 constexpr std::uint64_t smallest_normal_bits = 0x0010000000000000;
 constexpr std::uint64_t logarithm_bits = 0x3f60000000000000;  // 2^-9: from here, the logarithm
 constexpr std::uint64_t q_from_2_bits = 0x3fd5c28f5c28f5c3;   // 0.34: from here, q > 2.03
+constexpr std::uint64_t first_log_bits = 0x3fc0000000000000;  // 2^-3: below, the first step's odd polynomial
 
 // Times a for the series, times half the log core's magnitude for the
 // others; see the Method.
 constexpr double series_radius = 0x1.34p-70;
 constexpr double near_radius = 0x1.98p-70;
 constexpr double far_radius = 0x1.88p-70;
+
+// The second step's bounds, relative to |y| (see the Method).
+constexpr double series_bound = 1.723 * 0x1p-71;
+constexpr double near_bound = 2.810 * 0x1p-71;
+constexpr double far_bound = 1.563 * 0x1p-71;
+
+// The first step's radius, times the logarithm's hi: its bound (log_first's
+// and q's own error, relative to |y|; see the Method).
+template <class A>
+constexpr double first_log_bound = log_first_bound<A> + 0x1p-94;
+template <class A>
+constexpr double first_odd_bound = odd_bound(atanh_polynomial::error, 0x1p-12 * 0.2033, 0.0);
+template <class A>
+constexpr double first_odd_radius = first_step_radius(first_odd_bound<A>, odd_low);
+template <class A>
+constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
+static_assert(first_log_radius<with_fma> < 0x1p-61 && first_odd_radius<with_fma> < 0x1p-63);
+static_assert(first_log_radius<without_fma> < 0x1p-60);
 
 // 0 < |x| < 2^-27: x or its neighbour away from zero, by the mode m.
 [[gnu::noinline, gnu::cold]] double atanh_by_bits(double x, rounding m)
@@ -166,8 +208,26 @@ INVHYP_CR_INLINE approximation atanh_far(double a)
     return half_of(log_core_from_2<A, true>(q.hi, q.lo, 0, -0.0), far_radius);
 }
 
+// The first step's path: half the logarithm, exactly.
+template <class A>
+INVHYP_CR_INLINE estimate atanh_log_first(double a)
+{
+    const dd q = atanh_q<A>(a);
+    const log_estimate y = log_first<A, true>(q.hi, q.lo, 0, -0.0);
+    return {0.5 * y.hi, 0.5 * y.lo, y.hi * (0.5 * first_log_radius<A>)};
+}
+
+template <class A>
+INVHYP_CR_INLINE estimate atanh_odd_first(double a)
+{
+    const log_estimate y = odd_polynomial<A, atanh_polynomial>(a);
+    return {y.hi, y.lo, y.hi * first_odd_radius<A>};
+}
+
+// The second step, for every x (the special cases again, and the series,
+// which have no first step of their own).
 template <class A, class R>
-INVHYP_CR_INLINE fast_result atanh_fast(double x)
+INVHYP_CR_INLINE fast_result atanh_second(double x)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t magnitude = bits & ~sign_bit;
@@ -183,13 +243,83 @@ INVHYP_CR_INLINE fast_result atanh_fast(double x)
     });
 }
 
+// The first step (with the special cases and the series).
 template <class A, class R>
-INVHYP_CR_INLINE double atanh_whole(double x)
+INVHYP_CR_INLINE fast_result atanh_first(double x)
 {
-    const fast_result r = atanh_fast<A, R>(x);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t magnitude = bits & ~sign_bit;
+    if (magnitude - tiny_bits >= one_bits - tiny_bits) [[unlikely]] {
+        if (magnitude < tiny_bits) return {true, atanh_tiny<R>(x, magnitude)};
+        return {true, atanh_special(x)};
+    }
+    const double a = std::bit_cast<double>(magnitude);
+    const double sign = sign_of(x);
+    if (magnitude < logarithm_bits)
+        return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_series<A>(v); });
+    if (magnitude < q_from_2_bits) {
+        return evaluate_and_round<R>(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
+            return magnitude < first_log_bits ? atanh_odd_first<A>(v) : atanh_log_first<A>(v);
+        });
+    }
+    // One step: the second step's own path.
+    return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_far<A>(v); });
+}
+
+}  // namespace
+
+[[gnu::target("fma"), gnu::noinline]] fast_result atanh_second_fma(double x) { return atanh_second<with_fma, callers_rounding>(x); }
+[[gnu::noinline]] fast_result atanh_second_no_fma(double x) { return atanh_second<without_fma, callers_rounding>(x); }
+
+namespace {
+
+// Both steps: the second (out of line) where the first is undecided.
+template <class A>
+INVHYP_CR_INLINE fast_result atanh_fast(double x)
+{
+    const fast_result r = atanh_first<A, callers_rounding>(x);
+    if (r.decided) [[likely]]
+        return r;
+    if constexpr (A::fused) return atanh_second_fma(x);
+    return atanh_second_no_fma(x);
+}
+
+// What follows an undecided first step: the second step, and where it is
+// undecided too, the accurate path.
+template <class A, class R>
+INVHYP_CR_INLINE double atanh_after_first(double x)
+{
+    const fast_result r = atanh_second<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
     return accurate_double(inverse_hyperbolic::atanh, x, sse_mode_of<R>());
+}
+
+}  // namespace
+
+// Out of line, so that the first step's result is returned as it comes,
+// in its register, with nothing of the rarer steps around it.
+template <class R>
+[[gnu::target("fma"), gnu::noinline, gnu::cold]] double atanh_after_first_fma(double x)
+{
+    return atanh_after_first<with_fma, R>(x);
+}
+template <class R>
+[[gnu::noinline, gnu::cold]] double atanh_after_first_no_fma(double x)
+{
+    return atanh_after_first<without_fma, R>(x);
+}
+
+namespace {
+
+template <class A, class R>
+INVHYP_CR_INLINE double atanh_whole(double x)
+{
+    const fast_result r = atanh_first<A, R>(x);
+    if (r.decided) [[likely]]
+        return r.value;
+    if constexpr (A::fused) return atanh_after_first_fma<R>(x);
+    return atanh_after_first_no_fma<R>(x);
 }
 
 template <class A>
@@ -198,12 +328,36 @@ INVHYP_CR_INLINE double atanh_in(double x, rounding m)
     return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return atanh_whole<A, decltype(r)>(x); });
 }
 
+// One step's approximation and its bound, for the tests.
+template <class A>
+INVHYP_CR_INLINE step_approximation atanh_step(double x, int step)
+{
+    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
+    const double a = std::bit_cast<double>(magnitude);
+    const auto with_bound = [](const approximation& y, double bound) {
+        return step_approximation{y.hi, y.mid, y.low, bound};
+    };
+    if (magnitude < logarithm_bits) return with_bound(atanh_series<A>(a), series_bound);
+    if (step == 1 && magnitude < q_from_2_bits) {
+        const bool odd = magnitude < first_log_bits;
+        const estimate y = odd ? atanh_odd_first<A>(a) : atanh_log_first<A>(a);
+        return {y.hi, y.lo, 0.0, odd ? first_odd_bound<A> : first_log_bound<A>};
+    }
+    return magnitude < q_from_2_bits ? with_bound(atanh_near<A>(a), near_bound)
+                                     : with_bound(atanh_far<A>(a), far_bound);
+}
+
 }  // namespace
+
+[[gnu::target("fma")]] step_approximation atanh_step_fma(double x, int step) { return atanh_step<with_fma>(x, step); }
+step_approximation atanh_step_no_fma(double x, int step) { return atanh_step<without_fma>(x, step); }
 
 [[gnu::target("fma")]] double atanh_fma(double x) { return atanh_whole<with_fma, callers_rounding>(x); }
 double atanh_no_fma(double x) { return atanh_whole<without_fma, callers_rounding>(x); }
-[[gnu::target("fma")]] fast_result atanh_fast_fma(double x) { return atanh_fast<with_fma, callers_rounding>(x); }
-fast_result atanh_fast_no_fma(double x) { return atanh_fast<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] fast_result atanh_fast_fma(double x) { return atanh_fast<with_fma>(x); }
+fast_result atanh_fast_no_fma(double x) { return atanh_fast<without_fma>(x); }
+[[gnu::target("fma")]] fast_result atanh_first_fma(double x) { return atanh_first<with_fma, callers_rounding>(x); }
+fast_result atanh_first_no_fma(double x) { return atanh_first<without_fma, callers_rounding>(x); }
 [[gnu::target("fma")]] double atanh_fma_in(double x, rounding m) { return atanh_in<with_fma>(x, m); }
 double atanh_no_fma_in(double x, rounding m) { return atanh_in<without_fma>(x, m); }
 

@@ -5,9 +5,11 @@
 // The public functions (invhyp_cr_asinh, ...) call the FMA variant when the
 // processor has FMA and the other one otherwise; both give the same
 // results.  *_fast returns the fast path's answer, or undecided where the
-// function would go on to the accurate path; *_in rounds in the mode it is
-// given whatever the caller's (the public functions ending in _rn, _ru,
-// _rd and _rz call it).  The FMA variants need a
+// function would go on to the accurate path; the fast path has two steps,
+// and *_first and *_second give each step's answer alone (the second
+// step's for every argument, even those the first decides); *_in rounds
+// in the mode it is given whatever the caller's (the public functions
+// ending in _rn, _ru, _rd and _rz call it).  The FMA variants need a
 // processor with FMA (fma_supported()).
 #pragma once
 
@@ -22,10 +24,28 @@ namespace invhyp::cr::detail {
 __attribute__((visibility("hidden"))) extern const bool fma_available;
 bool fma_supported();
 
+// One step's approximation hi + mid + low of f(|x|) (of f(x) for acosh),
+// evaluated in round-to-nearest, and the bound its method proves for it
+// relative to |f(x)|: for the tests that measure it.  step is 1 or 2, and
+// x an argument of one of that step's evaluated paths (neither tiny nor a
+// special case).
+struct step_approximation {
+    double hi;
+    double mid;
+    double low;
+    double bound;
+};
+
 double asinh_fma(double x);
 double asinh_no_fma(double x);
 fast_result asinh_fast_fma(double x);
 fast_result asinh_fast_no_fma(double x);
+fast_result asinh_first_fma(double x);
+fast_result asinh_first_no_fma(double x);
+fast_result asinh_second_fma(double x);
+fast_result asinh_second_no_fma(double x);
+step_approximation asinh_step_fma(double x, int step);
+step_approximation asinh_step_no_fma(double x, int step);
 double asinh_fma_in(double x, rounding m);
 double asinh_no_fma_in(double x, rounding m);
 
@@ -33,6 +53,12 @@ double acosh_fma(double x);
 double acosh_no_fma(double x);
 fast_result acosh_fast_fma(double x);
 fast_result acosh_fast_no_fma(double x);
+fast_result acosh_first_fma(double x);
+fast_result acosh_first_no_fma(double x);
+fast_result acosh_second_fma(double x);
+fast_result acosh_second_no_fma(double x);
+step_approximation acosh_step_fma(double x, int step);
+step_approximation acosh_step_no_fma(double x, int step);
 double acosh_fma_in(double x, rounding m);
 double acosh_no_fma_in(double x, rounding m);
 
@@ -40,6 +66,12 @@ double atanh_fma(double x);
 double atanh_no_fma(double x);
 fast_result atanh_fast_fma(double x);
 fast_result atanh_fast_no_fma(double x);
+fast_result atanh_first_fma(double x);
+fast_result atanh_first_no_fma(double x);
+fast_result atanh_second_fma(double x);
+fast_result atanh_second_no_fma(double x);
+step_approximation atanh_step_fma(double x, int step);
+step_approximation atanh_step_no_fma(double x, int step);
 double atanh_fma_in(double x, rounding m);
 double atanh_no_fma_in(double x, rounding m);
 

@@ -53,6 +53,7 @@ INVHYP_CR_INLINE dd two_sum(double a, double b)
 }
 
 struct with_fma {
+    static constexpr bool fused = true;
     // p + e = a * b exactly.
     INVHYP_CR_INLINE static dd two_prod(double a, double b)
     {
@@ -74,6 +75,7 @@ struct with_fma {
 };
 
 struct without_fma {
+    static constexpr bool fused = false;
     // hi + lo = a with hi and lo of at most 26 significant bits each
     // (Veltkamp's splitting with the constant 2^27 + 1), for |a| < 2^995.
     INVHYP_CR_INLINE static dd split(double a)

@@ -1,6 +1,49 @@
 // The logarithm of a double-double z >= 1, the common end of the three
-// fast paths: log_core for any such z, log_core_from_2 (cheaper) for z >=
-// 2 - 2^-9, where the result exceeds ln2 - 2^-9.
+// functions' logarithmic paths: log_first, the first step's, in two
+// parts to about 2^-62; log_core for any such z, log_core_from_2 (cheaper)
+// for z >= 2 - 2^-9, where the result exceeds ln2 - 2^-9, the second
+// step's, in three parts to about 2^-70.
+//
+// Method of log_first
+//
+//   The same reduction (step 1 below) and sum of the table's terms
+//   (step 3), to a shorter series: with E ln2_hi + l_hi = big (exact),
+//   big + th = hi + top_lo exactly (Fast2Sum, as in step 3),
+//
+//     lo = (-th^2/2 + ((th2 th) Q7(th) + (tl (1 - th + th^2) + ((E ln2_lo
+//          + l_lo) + top_lo)))) + extra,
+//
+//   th2 = th^2 rounded, Q7 = 1/3 - x/4 + x^2/5 - x^3/6 + x^4/7
+//   (coefficients rounded to nearest) by Estrin's scheme in th and th2,
+//   extra a caller's term (0 or the large arguments' series, |extra| <=
+//   2^-18), the first term by a multiply-add of -th/2 (exact) and th:
+//   with FMA the product -th^2/2 is exact and the sum rounded once,
+//   without it the product is rounded too.  Both hi and lo are rounded to
+//   nearest.
+//
+//   Error bound, in units of V = 2^-64 relative to |y| (y = log(2^k z)),
+//   from the facts of log_core's proof: |th| <= tau = 2^-9 and |th| <=
+//   |y| always (for E = j = 0, y = log1p(t) >= |th| (1 - 2^-10) and
+//   every term below relative to |th| is the same relative to |y| within
+//   2^-10); |y| >= 2^-9.003 unless E = j = 0; |tl| <= 2^-50.67:
+//     truncation after th^7: |th|^8 / 8 / (1 - tau)          0.251
+//     rounding of 1/3 (the others' are far smaller): 2^-55 |th|^3   0.002
+//     Q7's roundings (at most 3u |Q7| with FMA, 5u without, th2's
+//       included) and those of th2 th: 7u |th|^3 / 3 + 2u |th|^3 / 3  0.030
+//     the tail: tl th^3 / (1 - tau) + tl^2 against 2^-9.003
+//       (for E = j = 0, |tl| <= 2^-51 and th's own size give less)  0.040
+//     the sums before the last (each u times a term below 2^-17.9 |y|),
+//       and with extra, the sum before it (u times 2^-17.4 against |y|
+//       >= 6.2)                                             0.010
+//     the last sum: u |lo|, |lo| <= tau^2/2 + 2^-19.58 |th| + (terms
+//       below 2^-34 |y|) <= 2^-9.995 |y|, against |y| >= 2^-9.003 or
+//       (E = j = 0) |y| >= |th| (1 - 2^-10)                   2.007
+//     the table's and ln2's representation, (|E| + 1) 2^-97, and
+//       tl's rounding 2^-102.8, against |y|                  0.001
+//     without FMA, the product -th^2/2: u th^2 / 2, against the same  2.004
+//   In all 2.341 V with FMA and 4.345 V without, times 1 + 2^-10 for E =
+//   j = 0: log_first_bound = 2.344 V and 4.350 V.  |lo| <= 2^-9.99 |y|, and so hi is
+//   within (1 - 2^-9.98, 1 + 2^-9.98) |y|, for the caller's radius.
 //
 // Method of log_core
 //
@@ -197,6 +240,54 @@ INVHYP_CR_INLINE log_value log_core(double zh, double zl, int k)
     const dd top = fast_two_sum(big, lead.hi);
     const double mid = A::mul_add(r.e_total, ln2_lo, r.c->l_lo) + top.lo;
     return {top.hi, mid, low, big + th};
+}
+
+// log_first's bound in each variant of the arithmetic and the size of its
+// low part, relative to |y| (see its Method), and V.
+inline constexpr double first_step_unit = 0x1p-64;
+template <class A>
+inline constexpr double log_first_bound =
+    (0.251 + 0.002 + 0.030 + 0.040 + 0.010 + 2.007 + (A::fused ? 0.0 : 2.004) + 0.001) * (1 + 0x1p-10) *
+    first_step_unit;
+inline constexpr double log_first_low = 0x1.02p-10;  // 2^-9.99 < 0x1.02p-10
+
+// The first step's logarithm, hi + lo.
+struct log_estimate {
+    double hi;
+    double lo;
+};
+
+template <class A, bool with_low>
+INVHYP_CR_INLINE log_estimate log_first(double zh, double zl, int k, double extra)
+{
+    const log_reduction r = log_reduce<A, with_low>(zh, zl, k);
+    const double th = r.th;
+    const double th2 = th * th;
+    const double q = A::mul_add(th2, A::mul_add(th2, log1p_c7, A::mul_add(th, log1p_c6, log1p_c5)),
+                                A::mul_add(th, log1p_c4, log1p_c3));
+    const double big = A::mul_add(r.e_total, ln2_hi, r.c->l_hi);  // exact
+    const dd top = fast_two_sum(big, th);
+    const double sums = A::mul_add(r.e_total, ln2_lo, r.c->l_lo) + top.lo;
+    // tl comes last among the small terms, and extra after everything: they
+    // wait for the ends of the callers' longest chains (the argument's low
+    // part, the large arguments' quotient).
+    const double small = A::mul_add(r.tl, A::mul_add(th, th, 1.0 - th), sums);  // + tl (1 - th + th^2)
+    const double rest = A::mul_add(th2 * th, q, small);
+    return {top.hi, A::mul_add(-0.5 * th, th, rest) + extra};  // - th^2/2, exactly with FMA
+}
+
+// A first step's error radius, as a constant to multiply hi by, for a
+// bound eps (relative to |y|) and a low part of at most low |y|: the
+// rounding test's condition (rounding.hpp) err (1 - 2^-52) >= eps |y| +
+// 2^-52 |lo|, with err = hi c rounded (at most 2^-53 below hi c) and hi
+// >= |y| (1 - low - eps).  The constant is the least multiple of 2^-72
+// (exact in any product's rounding) that satisfies it.
+constexpr double first_step_radius(double eps, double low)
+{
+    const double needed = (eps + 0x1p-52 * low) / ((1.0 - 0x1p-52) * (1.0 - 0x1p-53) * (1.0 - low - eps));
+    double c = 0.0;
+    while (c < needed) c += 0x1p-72;
+    return c;
 }
 
 template <class A, bool with_low>

@@ -39,6 +39,15 @@
 // terms, the approximation's own error and the rounding of the product
 // (see each function's Method).
 //
+// A first step gives two parts, hi + lo, and the test is
+//
+//   a = hi + (lo - err),  b = hi + (lo + err),
+//
+// which encloses y when err (1 - 2^-52) >= eps |y| + 2^-52 |lo| (the one
+// inner addition errs by at most 2^-52 |lo -/+ err|).  When it fails, a
+// second, more precise step is evaluated and tested as above (with three
+// parts), and only then the accurate path.
+//
 // The compiler does not know that arithmetic depends on MXCSR, so every
 // switch passes the values computed after it (or before it) through the
 // asm statement as operands, which orders them.
@@ -157,11 +166,24 @@ struct fast_result {
     double value;
 };
 
+// A first step's approximation hi + lo of the result and its error radius.
+struct estimate {
+    double hi;
+    double lo;
+    double radius;
+};
+
 // The rounding test and the final rounding, in the current mode (see above).
 INVHYP_CR_INLINE fast_result round_if_decided(const approximation& y)
 {
     const double a = y.hi + ((y.mid - y.radius) + y.low);
     const double b = y.hi + ((y.mid + y.radius) + y.low);
+    return {a == b, a};
+}
+INVHYP_CR_INLINE fast_result round_if_decided(const estimate& y)
+{
+    const double a = y.hi + (y.lo - y.radius);
+    const double b = y.hi + (y.lo + y.radius);
     return {a == b, a};
 }
 
@@ -198,7 +220,17 @@ INVHYP_CR_INLINE fast_result round_if_decided_in(const approximation& y)
     const double b = sum_rounded<M>(y.hi, (y.mid + y.radius) + y.low);
     return {a == b, a};
 }
+template <rounding M>
+INVHYP_CR_INLINE fast_result round_if_decided_in(const estimate& y)
+{
+    const double a = sum_rounded<M>(y.hi, y.lo - y.radius);
+    const double b = sum_rounded<M>(y.hi, y.lo + y.radius);
+    return {a == b, a};
+}
 
+
+// The smaller of a and b (neither a NaN), without a branch.
+INVHYP_CR_INLINE double minimum(double a, double b) { return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b))); }
 
 // v with its sign flipped where sign (0 or -0) is -0.
 INVHYP_CR_INLINE double flip_sign(double v, double sign) { return _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(v), _mm_set_sd(sign))); }
@@ -211,8 +243,17 @@ INVHYP_CR_INLINE approximation with_sign(const approximation& y, double sign)
 {
     return {flip_sign(y.hi, sign), flip_sign(y.mid, sign), flip_sign(y.low, sign), y.radius};
 }
+INVHYP_CR_INLINE estimate with_sign(const estimate& y, double sign)
+{
+    return {flip_sign(y.hi, sign), flip_sign(y.lo, sign), y.radius};
+}
 
-// The fast path's end: y = evaluate(a) computed in round-to-nearest, in
+// The parts of an approximation, ordered after an MXCSR switch.
+INVHYP_CR_INLINE void load_mxcsr(std::uint32_t csr, approximation& y) { load_mxcsr(csr, y.hi, y.mid, y.low, y.radius); }
+INVHYP_CR_INLINE void load_mxcsr(std::uint32_t csr, estimate& y) { load_mxcsr(csr, y.hi, y.lo, y.radius, y.radius); }
+
+// The fast path's end: y = evaluate(a) (an approximation or an estimate)
+// computed in round-to-nearest, in
 // whichever mode the caller is, given the argument's sign (+0 or -0), and
 // rounded and tested in the caller's mode (callers_rounding) or in a
 // fixed one (fixed_rounding<M>).  evaluate must be inlined (it
@@ -239,8 +280,8 @@ INVHYP_CR_INLINE fast_result evaluate_and_round(double a, double sign, Evaluate 
     }
     const std::uint32_t csr = read_mxcsr();
     load_mxcsr(csr & ~mxcsr_rounding_bits, a);
-    approximation y = evaluate(a);
-    load_mxcsr(csr, y.hi, y.mid, y.low, y.radius);
+    auto y = evaluate(a);
+    load_mxcsr(csr, y);
     return round_if_decided(with_sign(y, sign));
 }
 

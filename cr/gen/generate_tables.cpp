@@ -3,6 +3,7 @@
 //
 //   invhyp_cr_generate_tables log       > cr/log_table.cpp
 //   invhyp_cr_generate_tables accurate  > cr/accurate_table.cpp
+//   invhyp_cr_generate_tables series    > cr/series_table.hpp
 //
 // Besides the values, it checks the properties of the tables that the
 // error bounds in log_core.hpp and accurate.cpp rest on, and fails (exit
@@ -12,9 +13,12 @@
 
 #include <mpfr.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -222,12 +226,264 @@ int print_accurate_table()
     return 0;
 }
 
+// The first step's polynomials: y ~ b(t) (1 + t P(t)) with
+//
+//   asinh, atanh:  t = a^2 in [2^-18, 2^-6] (a in [2^-9, 2^-3]), b = a,
+//                  y = f(a): f(a) ~ a + a^3 P(a^2), an odd polynomial;
+//   acosh:         t = x - 1 in [2^-52, 2^-4], b = sqrt(2t), y = acosh(x),
+//
+// P of degree 7 (8 coefficients) for asinh and atanh, 9 for acosh, its
+// first coefficient split into a head of 26 bits and a tail, the others
+// rounded to nearest.
+//
+// The fit: weighted least squares at 96 Chebyshev points of t in [0, t_top]
+// of the target g(t) = (y / b - 1) / t, each weighted by t b / y, so that
+// what is minimised is the relative error of b (1 + t P(t)) itself; the
+// normal equations are solved in MPFR at 512 bits.  The check: the
+// relative error |b (1 + t P(t)) - y| / y with the rounded coefficients,
+// computed exactly from them at 512 bits, on 2^14 points log-spaced over
+// t's range and its two ends, each local maximum then refined by
+// golden-section search on a continuous t; the largest must be below 0.9
+// of the bound printed (the remaining tenth covers any peak between the
+// refined points, far below it since the error is a smooth function with
+// a dozen extrema at most there).
+constexpr mpfr_prec_t series_precision = 512;
+
+enum class series_function { asinh, atanh, acosh };
+
+struct series_form {
+    series_function f;
+    const char* name;
+    int degree;
+    double t_lo_log2, t_top_log2;
+    double bound;  // claimed: |b (1 + t P(t)) - y| <= bound y
+};
+
+const series_form series_forms[] = {
+    {series_function::asinh, "asinh", 7, -18, -6, 0x1p-70},
+    {series_function::atanh, "atanh", 7, -18, -6, 0x1p-66},
+    {series_function::acosh, "acosh", 7, -52, -4, 0x1p-66},
+};
+
+// b(t) and y(t) of the form.
+void evaluate_form(mpfr_ptr b, mpfr_ptr y, mpfr_srcptr t, series_function f)
+{
+    if (f == series_function::acosh) {
+        mpfr_mul_2ui(b, t, 1, MPFR_RNDN);
+        mpfr_sqrt(b, b, MPFR_RNDN);
+        mpfr_add_ui(y, t, 1, MPFR_RNDN);
+        mpfr_acosh(y, y, MPFR_RNDN);
+        return;
+    }
+    mpfr_sqrt(b, t, MPFR_RNDN);
+    if (f == series_function::asinh)
+        mpfr_asinh(y, b, MPFR_RNDN);
+    else
+        mpfr_atanh(y, b, MPFR_RNDN);
+}
+
+struct series_fit {
+    double c0_head;  // 26 bits
+    double c0_tail;
+    std::vector<double> c;  // c[0] unused
+    double largest_error;
+};
+
+// The relative error (b (1 + t P(t)) - y) / y for the fitted coefficients.
+double series_error(mpfr_srcptr t, const series_form& form, const series_fit& fit)
+{
+    mpfr_value b(series_precision), y(series_precision), p(series_precision), e(series_precision);
+    evaluate_form(b, y, t, form.f);
+    mpfr_set_d(p, fit.c[static_cast<std::size_t>(form.degree)], MPFR_RNDN);
+    for (int k = form.degree - 1; k >= 1; --k) {
+        mpfr_mul(p, p, t, MPFR_RNDN);
+        mpfr_add_d(p, p, fit.c[static_cast<std::size_t>(k)], MPFR_RNDN);
+    }
+    mpfr_mul(p, p, t, MPFR_RNDN);
+    mpfr_add_d(p, p, fit.c0_head, MPFR_RNDN);
+    mpfr_add_d(p, p, fit.c0_tail, MPFR_RNDN);
+    mpfr_mul(p, p, t, MPFR_RNDN);
+    mpfr_add_ui(p, p, 1, MPFR_RNDN);
+    mpfr_mul(p, p, b, MPFR_RNDN);
+    mpfr_sub(e, p, y, MPFR_RNDN);
+    mpfr_div(e, e, y, MPFR_RNDN);
+    return mpfr_get_d(e, MPFR_RNDN);
+}
+
+series_fit fit_series(const series_form& form)
+{
+    constexpr int points = 96;
+    const int terms = form.degree + 1;
+    const auto at = [](std::vector<std::unique_ptr<mpfr_value>>& v, int i) -> mpfr_value& {
+        return *v[static_cast<std::size_t>(i)];
+    };
+    const auto make = [](int n) {
+        std::vector<std::unique_ptr<mpfr_value>> v;
+        for (int i = 0; i < n; ++i) {
+            v.push_back(std::make_unique<mpfr_value>(series_precision));
+            mpfr_set_ui(*v.back(), 0, MPFR_RNDN);
+        }
+        return v;
+    };
+    // The normal equations A c = b of the weighted least squares, A by rows.
+    std::vector<std::vector<std::unique_ptr<mpfr_value>>> A;
+    for (int i = 0; i < terms; ++i) A.push_back(make(terms));
+    auto rhs = make(terms);
+    auto powers = make(terms);
+    mpfr_value t(series_precision), b(series_precision), y(series_precision), g(series_precision),
+        w(series_precision), u(series_precision), pi(series_precision);
+    mpfr_const_pi(pi, MPFR_RNDN);
+    const double t_top = std::exp2(form.t_top_log2);
+    for (int i = 0; i < points; ++i) {
+        mpfr_mul_d(u, pi, (i + 0.5) / points, MPFR_RNDN);  // t = t_top (1 + cos(pi (i + 1/2) / points)) / 2
+        mpfr_cos(u, u, MPFR_RNDN);
+        mpfr_add_ui(u, u, 1, MPFR_RNDN);
+        mpfr_mul_d(t, u, t_top / 2, MPFR_RNDN);
+        evaluate_form(b, y, t, form.f);
+        mpfr_div(g, y, b, MPFR_RNDN);
+        mpfr_sub_ui(g, g, 1, MPFR_RNDN);
+        mpfr_div(g, g, t, MPFR_RNDN);
+        mpfr_mul(w, t, b, MPFR_RNDN);
+        mpfr_div(w, w, y, MPFR_RNDN);
+        mpfr_sqr(w, w, MPFR_RNDN);  // the squared weight
+        mpfr_set_ui(u, 1, MPFR_RNDN);
+        for (int k = 0; k < terms; ++k) {
+            mpfr_set(at(powers, k), u, MPFR_RNDN);
+            mpfr_mul(u, u, t, MPFR_RNDN);
+        }
+        for (int r = 0; r < terms; ++r) {
+            mpfr_value wr(series_precision);
+            mpfr_mul(wr, at(powers, r), w, MPFR_RNDN);
+            for (int c = 0; c < terms; ++c) {
+                mpfr_mul(u, wr, at(powers, c), MPFR_RNDN);
+                mpfr_add(at(A[static_cast<std::size_t>(r)], c), at(A[static_cast<std::size_t>(r)], c), u, MPFR_RNDN);
+            }
+            mpfr_mul(u, wr, g, MPFR_RNDN);
+            mpfr_add(at(rhs, r), at(rhs, r), u, MPFR_RNDN);
+        }
+    }
+    // Gaussian elimination with partial pivoting, then back substitution.
+    for (int col = 0; col < terms; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < terms; ++r)
+            if (mpfr_cmpabs(at(A[static_cast<std::size_t>(r)], col), at(A[static_cast<std::size_t>(pivot)], col)) > 0)
+                pivot = r;
+        std::swap(A[static_cast<std::size_t>(col)], A[static_cast<std::size_t>(pivot)]);
+        std::swap(rhs[static_cast<std::size_t>(col)], rhs[static_cast<std::size_t>(pivot)]);
+        for (int r = col + 1; r < terms; ++r) {
+            mpfr_value factor(series_precision);
+            mpfr_div(factor, at(A[static_cast<std::size_t>(r)], col), at(A[static_cast<std::size_t>(col)], col), MPFR_RNDN);
+            for (int c = col; c < terms; ++c) {
+                mpfr_mul(u, factor, at(A[static_cast<std::size_t>(col)], c), MPFR_RNDN);
+                mpfr_sub(at(A[static_cast<std::size_t>(r)], c), at(A[static_cast<std::size_t>(r)], c), u, MPFR_RNDN);
+            }
+            mpfr_mul(u, factor, at(rhs, col), MPFR_RNDN);
+            mpfr_sub(at(rhs, r), at(rhs, r), u, MPFR_RNDN);
+        }
+    }
+    auto c = make(terms);
+    for (int r = terms - 1; r >= 0; --r) {
+        mpfr_set(at(c, r), at(rhs, r), MPFR_RNDN);
+        for (int k = r + 1; k < terms; ++k) {
+            mpfr_mul(u, at(A[static_cast<std::size_t>(r)], k), at(c, k), MPFR_RNDN);
+            mpfr_sub(at(c, r), at(c, r), u, MPFR_RNDN);
+        }
+        mpfr_div(at(c, r), at(c, r), at(A[static_cast<std::size_t>(r)], r), MPFR_RNDN);
+    }
+    series_fit fit;
+    mpfr_value head(26);
+    mpfr_set(head, at(c, 0), MPFR_RNDN);
+    fit.c0_head = mpfr_get_d(head, MPFR_RNDN);  // exact: 26 bits
+    mpfr_sub_d(u, at(c, 0), fit.c0_head, MPFR_RNDN);
+    fit.c0_tail = mpfr_get_d(u, MPFR_RNDN);
+    fit.c.assign(static_cast<std::size_t>(terms), 0.0);
+    for (int k = 1; k < terms; ++k) fit.c[static_cast<std::size_t>(k)] = mpfr_get_d(at(c, k), MPFR_RNDN);
+
+    // The check: sampled, then each local maximum refined.
+    constexpr int samples = 1 << 14;
+    const double lo2 = form.t_lo_log2, hi2 = form.t_top_log2;
+    const auto error_at = [&](double log2t) {
+        mpfr_set_d(t, log2t, MPFR_RNDN);
+        mpfr_exp2(t, t, MPFR_RNDN);
+        return std::fabs(series_error(t, form, fit));
+    };
+    std::vector<double> errors(samples + 1);
+    double largest = 0.0;
+    for (int i = 0; i <= samples; ++i) {
+        errors[static_cast<std::size_t>(i)] = error_at(lo2 + (hi2 - lo2) * i / samples);
+        largest = std::max(largest, errors[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 1; i < samples; ++i) {
+        if (errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i - 1)] ||
+            errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i + 1)])
+            continue;
+        double l = lo2 + (hi2 - lo2) * (i - 1) / samples, r = lo2 + (hi2 - lo2) * (i + 1) / samples;
+        for (int step = 0; step < 60; ++step) {
+            const double m1 = l + (r - l) * 0.381966, m2 = r - (r - l) * 0.381966;
+            if (error_at(m1) > error_at(m2))
+                r = m2;
+            else
+                l = m1;
+        }
+        largest = std::max(largest, error_at((l + r) / 2));
+    }
+    fit.largest_error = largest;
+    return fit;
+}
+
+int print_series_table()
+{
+    std::vector<series_fit> fits;
+    for (const series_form& form : series_forms) {
+        fits.push_back(fit_series(form));
+        require(fits.back().largest_error <= 0.9 * form.bound, "the polynomial within its bound",
+                static_cast<int>(form.f));
+    }
+    if (failed) return 1;
+
+    std::printf("// Generated by invhyp_cr_generate_tables (cr/gen/generate_tables.cpp); do\n");
+    std::printf("// not edit.  To regenerate:\n");
+    std::printf("//\n");
+    std::printf("//   build/bin/invhyp_cr_generate_tables series > cr/series_table.hpp\n");
+    std::printf("//\n");
+    std::printf("// The first step's polynomials (first_polynomials.hpp): y ~ b (1 + t\n");
+    std::printf("// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail (the head of 26\n");
+    std::printf("// bits), for asinh and atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3 (an\n");
+    std::printf("// odd polynomial), for acosh with t = x - 1, b = sqrt(2t), 2^-52 <= t <=\n");
+    std::printf("// 2^-4; fitted by weighted least squares to the relative error.  The\n");
+    std::printf("// generator has checked, from these rounded coefficients at 512 bits,\n");
+    std::printf("// that the relative error of b (1 + t P(t)) stays below 0.9 of the bound\n");
+    std::printf("// given with them on 2^14 points of each range and at each local\n");
+    std::printf("// maximum refined (largest:");
+    for (std::size_t i = 0; i < fits.size(); ++i)
+        std::printf(" 2^%.2f for %s%s", std::log2(fits[i].largest_error), series_forms[i].name,
+                    i + 1 < fits.size() ? "," : ").\n");
+    std::printf("#pragma once\n\n");
+    std::printf("namespace invhyp::cr::detail {\n");
+    for (std::size_t i = 0; i < fits.size(); ++i) {
+        const series_form& form = series_forms[i];
+        const series_fit& fit = fits[i];
+        std::printf("\nstruct %s_polynomial {\n", form.name);
+        std::printf("    static constexpr int degree = %d;\n", form.degree);
+        std::printf("    static constexpr double c0_head = %s;\n", hex(fit.c0_head).c_str());
+        std::printf("    static constexpr double c0_tail = %s;\n", hex(fit.c0_tail).c_str());
+        for (int k = 1; k <= form.degree; ++k)
+            std::printf("    static constexpr double c%d = %s;\n", k, hex(fit.c[static_cast<std::size_t>(k)]).c_str());
+        std::printf("    // |b (1 + t P(t)) - y| <= error |y|\n");
+        std::printf("    static constexpr double error = %s;\n", hex(form.bound).c_str());
+        std::printf("};\n");
+    }
+    std::printf("\n}  // namespace invhyp::cr::detail\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "log") == 0) return print_log_table();
     if (argc == 2 && std::strcmp(argv[1], "accurate") == 0) return print_accurate_table();
-    std::fprintf(stderr, "usage: invhyp_cr_generate_tables log|accurate\n");
+    if (argc == 2 && std::strcmp(argv[1], "series") == 0) return print_series_table();
+    std::fprintf(stderr, "usage: invhyp_cr_generate_tables log|accurate|series\n");
     return 2;
 }

@@ -8,10 +8,13 @@
 // member must return MPFR's correctly rounded result in every mode, with
 // the exceptions, errno and environment of the contract.
 //
+// The double functions' first step alone must leave them undecided too.
+//
 // Why the fast path cannot decide them: every path's error radius exceeds
 // its proven error bound by more than 2^-26 ulp of the result (float: the
 // radius is 64 ulps of the double approximation, 2^-23 ulp of the float,
-// the largest bound 50.5 of them, 2^-23.34), by more than 2^-21 (double), or
+// the largest bound 50.5 of them, 2^-23.34), by more than 2^-21 (double: by
+// 2^-62 relative for a first step, 0.35 2^-71 for a second) or
 // the case lies within the radius (extended, where the search kept only
 // the arguments the fast path could not decide), so a boundary that close
 // lies inside the interval the rounding test tests.
@@ -106,6 +109,18 @@ TEST_P(HardCases, AreAsCloseAsTheFileSays)
     });
 }
 
+// A double member's fast path has two steps; its first step alone, in the
+// variant with FMA or without.
+detail::fast_result (*first_step(function f, bool fma))(double)
+{
+    switch (f) {
+    case function::asinh: return fma ? detail::asinh_first_fma : detail::asinh_first_no_fma;
+    case function::acosh: return fma ? detail::acosh_first_fma : detail::acosh_first_no_fma;
+    case function::atanh: return fma ? detail::atanh_first_fma : detail::atanh_first_no_fma;
+    }
+    return nullptr;
+}
+
 TEST_P(HardCases, DefeatTheFastPathAndRoundCorrectlyInEveryMode)
 {
     with_member(GetParam(), [](const auto& m) {
@@ -125,6 +140,11 @@ TEST_P(HardCases, DefeatTheFastPathAndRoundCorrectlyInEveryMode)
                     const auto fast = call(v.fast, c.x, setup{fe_modes[k]});
                     EXPECT_FALSE(fast.value.decided)
                         << m.name << "_" << v.name << " " << mode_names[k] << ": the fast path decided " << hex(fast.value.value);
+                    if constexpr (std::is_same_v<T, double>) {
+                        const auto first = call(first_step(m.function, v.needs_fma), c.x, setup{fe_modes[k]});
+                        EXPECT_FALSE(first.value.decided) << m.name << "_" << v.name << " " << mode_names[k]
+                                                          << ": the first step decided " << hex(first.value.value);
+                    }
                 }
             }
         }

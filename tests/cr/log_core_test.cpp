@@ -1,8 +1,10 @@
-// The two log cores (cr/log_core.hpp) measured against MPFR on random
+// The log cores (cr/log_core.hpp) measured against MPFR on random
 // double-double arguments: their error, relative to the exact logarithm,
 // must stay within the bounds their Method derives (2.809 2^-71 for
-// log_core, 1.562 2^-71 for log_core_from_2 with E >= 1), and the
-// magnitude they return within its stated range.  The bounds are proven
+// log_core, 1.562 2^-71 for log_core_from_2 with E >= 1, log_first_bound
+// for the first step's log_first in each variant), and the magnitude they
+// return within its stated range (for log_first, hi within 2^-9.99 of the
+// result, which bounds its low part as its callers' radii assume).  The bounds are proven
 // there; this confirms the code is the code the proof describes (a wrong
 // coefficient, a dropped term or a table entry off by an ulp shows up as
 // an error far above the bound), in both variants of the arithmetic.
@@ -25,6 +27,17 @@ log_value core_no_fma(double zh, double zl) { return log_core<without_fma, true>
 [[gnu::target("fma")]] log_value core_fma(double zh, double zl) { return log_core<with_fma, true>(zh, zl, 0); }
 log_value from_2_no_fma(double zh, double zl) { return log_core_from_2<without_fma, true>(zh, zl, 0, -0.0); }
 [[gnu::target("fma")]] log_value from_2_fma(double zh, double zl) { return log_core_from_2<with_fma, true>(zh, zl, 0, -0.0); }
+// log_first's hi + lo, with hi for the magnitude.
+log_value first_no_fma(double zh, double zl)
+{
+    const log_estimate y = log_first<without_fma, true>(zh, zl, 0, -0.0);
+    return {y.hi, y.lo, 0.0, y.hi};
+}
+[[gnu::target("fma")]] log_value first_fma(double zh, double zl)
+{
+    const log_estimate y = log_first<with_fma, true>(zh, zl, 0, -0.0);
+    return {y.hi, y.lo, 0.0, y.hi};
+}
 
 struct measured {
     double worst;          // largest |hi + mid + low - y| / |y|, in units of 2^-71
@@ -90,6 +103,19 @@ TEST(LogCore, ErrorWithinItsBound)
 {
     expect_within("log_core without FMA", measure(core_no_fma, false, samples), 2.809);
     if (fma_supported()) expect_within("log_core with FMA", measure(core_fma, false, samples), 2.809);
+}
+
+TEST(LogFirst, ErrorAndLowPartWithinTheirBounds)
+{
+    const auto expect = [](const char* what, const measured& m, double bound) {
+        std::printf("%s: largest error %.3f 2^-71 (bound %.3f), hi / y in [%.12f, %.12f]\n", what, m.worst,
+                    bound * 0x1p71, m.magnitude_low, m.magnitude_high);
+        EXPECT_LE(m.worst, bound * 0x1p71) << what;
+        EXPECT_GE(m.magnitude_low, 1.0 - log_first_low) << what;
+        EXPECT_LE(m.magnitude_high, 1.0 + log_first_low) << what;
+    };
+    expect("log_first without FMA", measure(first_no_fma, false, samples), log_first_bound<without_fma>);
+    if (fma_supported()) expect("log_first with FMA", measure(first_fma, false, samples), log_first_bound<with_fma>);
 }
 
 TEST(LogCoreFrom2, ErrorWithinItsBound)
