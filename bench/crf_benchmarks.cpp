@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -104,21 +105,22 @@ void register_caller(const cr::member<float>& m, const char* who, F f)
     }
 }
 
-// The public function and the variant without FMA through the registry's
-// pointers, given as template arguments so that the calls are direct.
-template <const cr::member<float>& m>
+// The public function and the variant without FMA of the k-th float
+// member through the registry's pointers, constants here, so that the
+// calls are direct.
+template <std::size_t k>
 void register_member()
 {
-    register_caller(m, "cr", [](float x) { return m.entry(x); });
-    register_caller(m, "cr_no_fma", [](float x) { return m.variants[1].whole(x); });
+    register_caller(cr::float_members[k], "cr", [](float x) { return cr::float_members[k].entry(x); });
+    register_caller(cr::float_members[k], "cr_no_fma", [](float x) { return cr::float_members[k].variants[1].whole(x); });
 }
 
 const bool registered = [] {
-    register_member<cr::float_members[0]>();
+    register_member<0>();
     register_caller(cr::float_members[0], "c_library", [](float x) { return ::asinhf(x); });
-    register_member<cr::float_members[1]>();
+    register_member<1>();
     register_caller(cr::float_members[1], "c_library", [](float x) { return ::acoshf(x); });
-    register_member<cr::float_members[2]>();
+    register_member<2>();
     register_caller(cr::float_members[2], "c_library", [](float x) { return ::atanhf(x); });
     return true;
 }();
