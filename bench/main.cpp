@@ -4,6 +4,7 @@
 // repetitions (5 unless --benchmark_repetitions says otherwise).
 #include "bench/arguments.hpp"
 #include "bench/cr_benchmarks.hpp"
+#include "bench/crf_benchmarks.hpp"
 #include "bench/crl_benchmarks.hpp"
 #include "bench/rounding_benchmarks.hpp"
 #include "invhyp/function_table.hpp"
@@ -172,6 +173,7 @@ int main(int argc, char** argv)
     reporter.print_summary();
     print_cr_summary([&](const std::string& name) { return reporter.ns(name); });
     print_crl_summary([&](const std::string& name, const std::string& key) { return reporter.ns(name + ":" + key); });
+    print_crf_summary([&](const std::string& name) { return reporter.ns(name); });
     print_rounding_summary([&](const std::string& name) { return reporter.ns(name); });
     benchmark::Shutdown();
     return 0;

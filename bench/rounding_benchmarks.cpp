@@ -12,6 +12,7 @@
 #include "bench/rounding_benchmarks.hpp"
 
 #include "bench/arguments.hpp"
+#include "bench/crf_benchmarks.hpp"
 #include "cr/registry.hpp"
 #include "invhyp/function_table.hpp"
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace invhyp::bench {
@@ -28,13 +30,18 @@ namespace {
 
 constexpr int downward = 2;  // the index of the downward mode in the registry's entries_in
 
-// The benchmark arguments of the recipe whose C counterpart the member is.
+// The benchmark arguments of the recipe whose C counterpart the member is
+// (the float members': their own, float_arguments).
 template <class T>
 const std::vector<T>* arguments_of(const cr::member<T>& m)
 {
-    for (const functions::facts& f : functions::table)
-        if (std::string_view(f.c_name) == m.name) return &arguments<T>(f.function);
-    return nullptr;
+    if constexpr (std::is_same_v<T, float>) {
+        return &float_arguments(m.function);
+    } else {
+        for (const functions::facts& f : functions::table)
+            if (std::string_view(f.c_name) == m.name) return &arguments<T>(f.function);
+        return nullptr;
+    }
 }
 
 template <class T>

@@ -20,6 +20,7 @@
 
 #include "detail.hpp"
 #include "detail_extended.hpp"
+#include "detail_single.hpp"
 #include "function.hpp"
 
 #include <array>
@@ -40,6 +41,10 @@ enum class domain {
 // undecided.
 template <class T>
 struct fast_answer_of;
+template <>
+struct fast_answer_of<float> {
+    using type = detail::single_result;
+};
 template <>
 struct fast_answer_of<double> {
     using type = detail::fast_result;
@@ -76,6 +81,24 @@ struct member {
 };
 
 // clang-format off
+inline constexpr std::array float_members{
+    member<float>{"asinhf", function::asinh, domain::whole_line, invhyp_cr_asinhf,
+                  {invhyp_cr_asinhf_rn, invhyp_cr_asinhf_ru, invhyp_cr_asinhf_rd, invhyp_cr_asinhf_rz},
+                  {{{"fma", true, detail::asinhf_fma, detail::asinhf_fma_in, detail::asinhf_fast_fma},
+                    {"no_fma", false, detail::asinhf_no_fma, detail::asinhf_no_fma_in, detail::asinhf_fast_no_fma}}},
+                  "asinhf"},
+    member<float>{"acoshf", function::acosh, domain::from_one, invhyp_cr_acoshf,
+                  {invhyp_cr_acoshf_rn, invhyp_cr_acoshf_ru, invhyp_cr_acoshf_rd, invhyp_cr_acoshf_rz},
+                  {{{"fma", true, detail::acoshf_fma, detail::acoshf_fma_in, detail::acoshf_fast_fma},
+                    {"no_fma", false, detail::acoshf_no_fma, detail::acoshf_no_fma_in, detail::acoshf_fast_no_fma}}},
+                  "acoshf"},
+    member<float>{"atanhf", function::atanh, domain::unit_interval, invhyp_cr_atanhf,
+                  {invhyp_cr_atanhf_rn, invhyp_cr_atanhf_ru, invhyp_cr_atanhf_rd, invhyp_cr_atanhf_rz},
+                  {{{"fma", true, detail::atanhf_fma, detail::atanhf_fma_in, detail::atanhf_fast_fma},
+                    {"no_fma", false, detail::atanhf_no_fma, detail::atanhf_no_fma_in, detail::atanhf_fast_no_fma}}},
+                  "atanhf"},
+};
+
 inline constexpr std::array double_members{
     member<double>{"asinh", function::asinh, domain::whole_line, invhyp_cr_asinh,
                    {invhyp_cr_asinh_rn, invhyp_cr_asinh_ru, invhyp_cr_asinh_rd, invhyp_cr_asinh_rz},
@@ -117,7 +140,9 @@ inline constexpr std::array extended_members{
 template <class T>
 constexpr const auto& members_of()
 {
-    if constexpr (std::is_same_v<T, double>)
+    if constexpr (std::is_same_v<T, float>)
+        return float_members;
+    else if constexpr (std::is_same_v<T, double>)
         return double_members;
     else if constexpr (std::is_same_v<T, long double>)
         return extended_members;
@@ -127,6 +152,7 @@ constexpr const auto& members_of()
 template <class F>
 constexpr void for_each_member(F&& f)
 {
+    for (const auto& m : float_members) f(m);
     for (const auto& m : double_members) f(m);
     for (const auto& m : extended_members) f(m);
 }

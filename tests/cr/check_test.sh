@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # invhyp_cr_check as a user runs it: bad arguments refused with exit
-# status 2, one line on standard error and nothing checked; a count written
+# status 2, one line on standard error and nothing checked (--every-float
+# with a member that is not a float one, or with --count or --seed, among them); a count written
 # as 1e9 meaning 10^9; SIGTERM stopping a run with its summary written; the
 # same arguments whatever the thread count; --version.
 #
@@ -22,7 +23,8 @@ refused() {  # arguments...: exit 2, one line on stderr, nothing on stdout
 for bad in "--count -1" "--count nan" "--count 1.9" "--count abc" "--count 0" "--count 1e13" "--count 1e" \
            "--count 1e-3" "--count 0x10" "--count" "--count 1 --count 2" "--threads abc" "--threads -1" \
            "--threads 0" "--threads 1.5" "--threads 100000" "--seed abc" "--seed -3" "--seed 18446744073709551616" \
-           "--function asinh" "nosuchmember" "asinh asinh" "--nosuchoption"; do
+           "--function asinh" "nosuchmember" "asinh asinh" "--nosuchoption" "--every-float asinh" \
+           "--every-float --count 10" "--every-float --seed 2"; do
   # shellcheck disable=SC2086
   refused $bad
 done

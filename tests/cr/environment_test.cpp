@@ -15,7 +15,9 @@
 //   (_rn, _ru, _rd, _rz) in theirs whatever both units' modes.
 #include "tests/cr/harness.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
+#include "tools/cr_check/arguments_single.hpp"
 #include "tools/cr_check/reference_extended.hpp"
+#include "tools/cr_check/reference_single.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 // must raise nothing else and leave errno alone.
 #include "tests/cr/harness.hpp"
 #include "tools/cr_check/reference_extended.hpp"
+#include "tools/cr_check/reference_single.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,45 @@ struct edge_case {
 };
 
 constexpr int untouched = errno_sentinel;
+
+std::vector<special_case<float>> float_specials()
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float qnan = std::numeric_limits<float>::quiet_NaN();
+    const float snan = std::numeric_limits<float>::signaling_NaN();
+    using k = value_kind;
+    return {
+        {"+0", function::asinh, 0.0f, k::bits, 0.0f, 0, untouched},
+        {"-0", function::asinh, -0.0f, k::bits, -0.0f, 0, untouched},
+        {"+inf", function::asinh, inf, k::bits, inf, 0, untouched},
+        {"-inf", function::asinh, -inf, k::bits, -inf, 0, untouched},
+        {"qNaN", function::asinh, qnan, k::quiet_nan, 0, 0, untouched},
+        {"-qNaN", function::asinh, -qnan, k::quiet_nan, 0, 0, untouched},
+        {"sNaN", function::asinh, snan, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"1", function::acosh, 1.0f, k::bits, 0.0f, 0, untouched},
+        {"+inf", function::acosh, inf, k::bits, inf, 0, untouched},
+        {"1 - 2^-24", function::acosh, 0x1.fffffep-1f, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"+0", function::acosh, 0.0f, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-0", function::acosh, -0.0f, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-1", function::acosh, -1.0f, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-FLT_MAX", function::acosh, -FLT_MAX, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-inf", function::acosh, -inf, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"least subnormal", function::acosh, 0x1p-149f, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"qNaN", function::acosh, qnan, k::quiet_nan, 0, 0, untouched},
+        {"sNaN", function::acosh, snan, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"+0", function::atanh, 0.0f, k::bits, 0.0f, 0, untouched},
+        {"-0", function::atanh, -0.0f, k::bits, -0.0f, 0, untouched},
+        {"+1", function::atanh, 1.0f, k::bits, inf, FE_DIVBYZERO, ERANGE},
+        {"-1", function::atanh, -1.0f, k::bits, -inf, FE_DIVBYZERO, ERANGE},
+        {"1 + 2^-23", function::atanh, 0x1.000002p+0f, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-FLT_MAX", function::atanh, -FLT_MAX, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"+inf", function::atanh, inf, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"-inf", function::atanh, -inf, k::quiet_nan, 0, FE_INVALID, EDOM},
+        {"qNaN", function::atanh, qnan, k::quiet_nan, 0, 0, untouched},
+        {"-qNaN", function::atanh, -qnan, k::quiet_nan, 0, 0, untouched},
+        {"sNaN", function::atanh, snan, k::quiet_nan, 0, FE_INVALID, untouched},
+    };
+}
 
 std::vector<special_case<double>> double_specials()
 {
@@ -198,6 +238,41 @@ std::vector<edge_case<double>> double_edges()
     return cases;
 }
 
+std::vector<edge_case<float>> float_edges()
+{
+    std::vector<edge_case<float>> cases;
+    const auto add = [&](function f, float x) { cases.push_back({f, x, x}); };
+    const auto both_signs = [&](function f, float x) {
+        add(f, x);
+        add(f, -x);
+    };
+    // Subnormal and tiny: results below 2^-126, at it, and the edge of the
+    // arithmetic in the caller's mode (2^-125); the largest subnormal
+    // (atanh rounds it up to 2^-126 away from zero, with FE_UNDERFLOW).
+    for (const float x : {0x1p-149f, 0x1p-148f, 0x1.8p-146f, 0x1.fffffcp-127f, 0x1p-126f, 0x1.000002p-126f,
+                          0x1.fffffep-126f, 0x1p-125f, 0x1.000002p-125f, 0x1p-60f}) {
+        both_signs(function::asinh, x);
+        both_signs(function::atanh, x);
+    }
+    // The edges between the methods, one float either side.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    for (const float t : {0x1p-12f, 0x1p-4f, 0x1p8f})
+        for (const float x : {std::nextafter(t, 0.0f), t, std::nextafter(t, inf)}) both_signs(function::asinh, x);
+    for (const float t : {0x1p-12f, 0x1p-4f, 0.5f})
+        for (const float x : {std::nextafter(t, 0.0f), t, std::nextafter(t, inf)}) both_signs(function::atanh, x);
+    for (const float t : {2.0f, 0x1p8f, 0x1p24f})
+        for (const float x : {std::nextafter(t, 0.0f), t, std::nextafter(t, inf)}) add(function::acosh, x);
+    // Next to the ends of the domains, and the largest floats.
+    add(function::acosh, 0x1.000002p+0f);
+    add(function::acosh, 0x1.000004p+0f);
+    add(function::acosh, FLT_MAX);
+    both_signs(function::atanh, 0x1.fffffep-1f);
+    both_signs(function::atanh, 0x1.fffffcp-1f);
+    both_signs(function::asinh, FLT_MAX);
+    both_signs(function::asinh, 0x1p127f);
+    return cases;
+}
+
 std::vector<edge_case<long double>> extended_edges()
 {
     // A pseudo-denormal: bit 63 set with the exponent field 0, read as
@@ -211,7 +286,9 @@ std::vector<edge_case<long double>> extended_edges()
 template <class T>
 std::vector<special_case<T>> specials()
 {
-    if constexpr (std::is_same_v<T, double>)
+    if constexpr (std::is_same_v<T, float>)
+        return float_specials();
+    else if constexpr (std::is_same_v<T, double>)
         return double_specials();
     else
         return extended_specials();
@@ -220,7 +297,9 @@ std::vector<special_case<T>> specials()
 template <class T>
 std::vector<edge_case<T>> edges()
 {
-    if constexpr (std::is_same_v<T, double>)
+    if constexpr (std::is_same_v<T, float>)
+        return float_edges();
+    else if constexpr (std::is_same_v<T, double>)
         return double_edges();
     else
         return extended_edges();

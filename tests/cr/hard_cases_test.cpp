@@ -1,6 +1,7 @@
-// The hard cases of every member (hard_cases_double.txt,
-// hard_cases_extended.txt): arguments whose exact value lies extremely
-// close to a rounding boundary, found by the project's searches.  For each
+// The hard cases of every member (hard_cases_float.txt,
+// hard_cases_double.txt, hard_cases_extended.txt): arguments whose exact
+// value lies extremely close to a rounding boundary, found by the
+// project's searches (for float, by the long check of every float).  For each
 // (and its negation, for the odd functions): MPFR must find it as close as
 // the file says; the fast path, in both variants, must leave it undecided
 // in the modes whose boundary is that close; and every way of calling the
@@ -10,7 +11,9 @@
 // The double functions' first step alone must leave them undecided too.
 //
 // Why the fast path cannot decide them: every path's error radius exceeds
-// its proven error bound by more than 2^-21 ulp of the result (double: by
+// its proven error bound by more than 2^-26 ulp of the result (float: the
+// radius is 64 ulps of the double approximation, 2^-23 ulp of the float,
+// the largest bound 50.5 of them, 2^-23.34), by more than 2^-21 (double: by
 // 2^-62 relative for a first step, 0.35 2^-71 for a second) or
 // the case lies within the radius (extended, where the search kept only
 // the arguments the fast path could not decide), so a boundary that close
@@ -20,7 +23,9 @@
 // random arguments in every mode, since the fast path leaves it so few.
 #include "tests/cr/harness.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
+#include "tools/cr_check/arguments_single.hpp"
 #include "tools/cr_check/reference_extended.hpp"
+#include "tools/cr_check/reference_single.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +58,10 @@ struct hard_case {
 template <class T>
 const char* hard_case_file()
 {
-    return std::is_same_v<T, double> ? INVHYP_CR_HARD_CASES : INVHYP_CRL_HARD_CASES;
+    return std::is_same_v<T, float> ? INVHYP_CRF_HARD_CASES : std::is_same_v<T, double> ? INVHYP_CR_HARD_CASES : INVHYP_CRL_HARD_CASES;
 }
 template <class T>
-constexpr double closest_bound = std::is_same_v<T, double> ? 0x1p-24 : 0x1p-23;
+constexpr double closest_bound = std::is_same_v<T, float> ? 0x1p-26 : std::is_same_v<T, double> ? 0x1p-24 : 0x1p-23;
 
 // The lines of the member's file that name it, with the negated arguments
 // of the odd functions.
@@ -74,7 +79,9 @@ std::vector<hard_case<T>> read_hard_cases(const invhyp::cr::member<T>& m)
         fields >> name >> argument >> boundary >> log2_distance;
         if (name != m.name) continue;
         T x;
-        if constexpr (std::is_same_v<T, double>)
+        if constexpr (std::is_same_v<T, float>)
+            x = std::strtof(argument.c_str(), nullptr);
+        else if constexpr (std::is_same_v<T, double>)
             x = std::strtod(argument.c_str(), nullptr);
         else
             x = std::strtold(argument.c_str(), nullptr);

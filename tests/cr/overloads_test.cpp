@@ -24,6 +24,9 @@ T generic_asinh(T x)
     return cr::asinh(x);
 }
 
+static_assert(std::is_same_v<decltype(cr::asinh(0.1f)), float>);
+static_assert(std::is_same_v<decltype(cr::acosh(2.0f, cr::rounding::downward)), float>);
+static_assert(std::is_same_v<decltype(generic_asinh(0.1f)), float>);
 static_assert(std::is_same_v<decltype(cr::asinh(0.1)), double>);
 static_assert(std::is_same_v<decltype(cr::asinh(0.1L)), long double>);
 static_assert(std::is_same_v<decltype(cr::acosh(2)), double>);
@@ -53,6 +56,8 @@ concept asinh_compiles = requires(T x) { asinh(x); };
 // overload (its type shows it: ::asinh would return double).
 static_assert(!with_the_directive::asinh_compiles<double>);
 static_assert(std::is_same_v<with_the_directive::asinh_type<long double>, long double>);
+static_assert(std::is_same_v<with_the_directive::asinh_type<float>, float>);
+static_assert(!with_both_directives::asinh_compiles<float>);
 // Beside std's directive every call is ambiguous: nothing silently calls
 // the C library.
 static_assert(!with_both_directives::asinh_compiles<double>);
@@ -68,6 +73,14 @@ TEST(Overloads, EachFormatCallsItsOwnFunction)
     EXPECT_TRUE(same_bits(cr::asinh(0.1), invhyp_cr_asinh(0.1)));
     EXPECT_TRUE(same_bits(cr::acosh(3), invhyp_cr_acosh(3.0)));
     EXPECT_TRUE(same_bits(cr::atanh(0.5L), invhyp_cr_atanhl(0.5L)));
+    EXPECT_TRUE(same_bits(cr::asinh(0.1f), invhyp_cr_asinhf(0.1f)));
+    EXPECT_TRUE(same_bits(cr::asinhf(0.1f), invhyp_cr_asinhf(0.1f)));
+    EXPECT_TRUE(same_bits(generic_asinh(0.1f), invhyp_cr_asinhf(0.1f)));
+    EXPECT_TRUE(same_bits(cr::acosh(3.0f), invhyp_cr_acoshf(3.0f)));
+    // The float function, not the double one's result converted, which
+    // rounds twice here (0x1.1e0694p+4; MPFR's float is 0x1.1e0696p+4).
+    EXPECT_TRUE(same_bits(cr::asinh(0x1.bacb4ap+24f), 0x1.1e0696p+4f));
+    EXPECT_FALSE(same_bits(cr::asinh(0x1.bacb4ap+24f), static_cast<float>(cr::asinh(0x1.bacb4ap+24))));
 }
 
 TEST(Overloads, TheRoundingArgumentPicksTheFunctionOfThatMode)
@@ -79,6 +92,9 @@ TEST(Overloads, TheRoundingArgumentPicksTheFunctionOfThatMode)
     EXPECT_TRUE(same_bits(cr::asinh(x, cr::rounding::toward_zero), invhyp_cr_asinh_rz(x)));
     EXPECT_TRUE(same_bits(cr::atanh(-0.3L, cr::rounding::toward_zero), invhyp_cr_atanhl_rz(-0.3L)));
     EXPECT_TRUE(same_bits(cr::acosh(2, cr::rounding::upward), invhyp_cr_acosh_ru(2.0)));
+    EXPECT_TRUE(same_bits(cr::asinh(0.3f, cr::rounding::upward), invhyp_cr_asinhf_ru(0.3f)));
+    EXPECT_TRUE(same_bits(cr::atanh(-0.3f, cr::rounding::downward), invhyp_cr_atanhf_rd(-0.3f)));
+    EXPECT_EQ(std::nextafter(cr::asinh(0.3f, cr::rounding::downward), 1.0f), cr::asinh(0.3f, cr::rounding::upward));
     // asinh(0.3) is not a double: upward and downward differ by an ulp.
     EXPECT_EQ(std::nextafter(cr::asinh(x, cr::rounding::downward), 1.0), cr::asinh(x, cr::rounding::upward));
 }
@@ -92,6 +108,8 @@ TEST(Overloads, TheDocumentedWaysBesideCmathCallInvhyp)
     using invhyp::cr::asinh;
     double (*const for_double)(double) = asinh;
     long double (*const for_long_double)(long double) = asinh;
+    float (*const for_float)(float) = asinh;
+    EXPECT_EQ(for_float, static_cast<float (*)(float)>(invhyp::cr::asinh));
     EXPECT_EQ(for_double, static_cast<double (*)(double)>(invhyp::cr::asinh));
     EXPECT_EQ(for_long_double, static_cast<long double (*)(long double)>(invhyp::cr::asinh));
     static_assert(std::is_same_v<decltype(asinh(0.5L)), long double>);

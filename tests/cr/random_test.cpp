@@ -8,7 +8,9 @@
 // x87 control word as it found them (tests/cr/harness.hpp).
 #include "tests/cr/harness.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
+#include "tools/cr_check/arguments_single.hpp"
 #include "tools/cr_check/reference_extended.hpp"
+#include "tools/cr_check/reference_single.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +24,13 @@ namespace check = invhyp::cr_check;
 using namespace invhyp::testkit;
 
 // Arguments per member, and the seeds of their sequences, by format.
+// (The float members are checked on every argument by the long check.)
 template <class T>
-constexpr int samples = std::is_same_v<T, double> ? INVHYP_CR_SAMPLES_DOUBLE : INVHYP_CR_SAMPLES_EXTENDED;
+constexpr int samples = std::is_same_v<T, float>    ? INVHYP_CR_SAMPLES_FLOAT
+                        : std::is_same_v<T, double> ? INVHYP_CR_SAMPLES_DOUBLE
+                                                    : INVHYP_CR_SAMPLES_EXTENDED;
 template <class T>
-constexpr std::uint64_t seed = std::is_same_v<T, double> ? 20240601 : 20240611;
+constexpr std::uint64_t seed = std::is_same_v<T, float> ? 20240621 : std::is_same_v<T, double> ? 20240601 : 20240611;
 
 class RandomArguments : public testing::TestWithParam<std::string> {};
 

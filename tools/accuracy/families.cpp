@@ -86,14 +86,19 @@ std::vector<family> make_families()
         measured.candidates.push_back({f.c_name, "C library", f.c_function, -1, origin::c_library});
         // The correctly rounded family's member of the same C name, from
         // its registry.
+        // (The tool measures no float function: the float members have no
+        // family here.)
         cr::for_each_member([&](const auto& m) {
-            if (std::string_view(m.c_library) != f.c_name) return;
-            candidate row{m.name, "cr", nullptr, -1, origin::cr};
-            if constexpr (std::is_same_v<typename std::decay_t<decltype(m)>::type, double>)
-                row.double_function = m.entry;
-            else
-                row.extended_function = m.entry;
-            measured.candidates.push_back(row);
+            using T = typename std::decay_t<decltype(m)>::type;
+            if constexpr (!std::is_same_v<T, float>) {
+                if (std::string_view(m.c_library) != f.c_name) return;
+                candidate row{m.name, "cr", nullptr, -1, origin::cr};
+                if constexpr (std::is_same_v<T, double>)
+                    row.double_function = m.entry;
+                else
+                    row.extended_function = m.entry;
+                measured.candidates.push_back(row);
+            }
         });
         measured.reference = reference_of(f.function);
         all.push_back(std::move(measured));

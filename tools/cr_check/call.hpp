@@ -219,6 +219,7 @@ inline std::string environment_changes(const fp_environment& a, const fp_environ
     return t;
 }
 
+inline bool is_quiet_nan(float v) { return std::isnan(v) && (std::bit_cast<std::uint32_t>(v) >> 22 & 1) != 0; }
 inline bool is_quiet_nan(double v) { return std::isnan(v) && (std::bit_cast<std::uint64_t>(v) >> 51 & 1) != 0; }
 inline bool is_quiet_nan(long double v)
 {
