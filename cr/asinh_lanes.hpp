@@ -1,0 +1,152 @@
+// asinh on lanes: the vector step of the array entry (array.cpp), for
+// 2^-9 <= |x| < inf; the scalar function decides the rest and the lanes
+// the step leaves undecided (array_lanes.hpp).
+//
+// Method
+//
+//   With a = |x|, y = asinh(a), V = 2^-64, each lane computes one of the
+//   two first-step approximations of asinh.cpp, hi + lo, with the same
+//   IEEE operations in the same order (FMA), so that asinh.cpp's Method
+//   proves their bounds:
+//
+//   2^-9 <= a < 2^8:  y = log(z), z = a + sqrt(a^2 + 1), the operations of
+//       asinh_log_first: z_hi + z_lo by asinh_z<with_fma, true, true>
+//       (Fast2Sum of 1 and a^2, the larger first; delta = N (r h), h =
+//       0.5 / v_hi), then log_first (log_lanes.hpp).  asinh.cpp's Method
+//       derives z's error for every a in [2^-9, 2^8) (z_hi + z_lo = z (1 +
+//       d), |d| <= 2^-100, |z_lo| <= 2^-51 z_hi), which adds 2^-91 to the
+//       relative error against y > 2^-9 (1 - 2^-19); log_first's own bound
+//       holds for every z >= 1.  The scalar function takes this path on
+//       [2^-3, 3/4) only (the polynomial is cheaper below, the second
+//       step's path as cheap above, one element at a time); on lanes one
+//       path for the whole range costs less than two, and its bound is the
+//       same: log_bound = log_first_bound + 2^-91.
+//
+//   a >= 2^8:  y = log(2a) + S(w), w = 1/b^2, b = min(a, 2^500), S to its
+//       first three terms, the operations of asinh_large_first (log_first
+//       of a with k = 1 and S added last); bound large_bound =
+//       log_first_bound + 0.12 V (asinh.cpp).
+//
+//   The radius is hi times first_step_radius(bound, 2^-9.99), the
+//   constants below, checked by the compiler against the bounds.  Lanes
+//   of both ranges go through one log_first: those of the large range
+//   give it zh = a, zl = 0 (with which log_first's tl = p_lo exactly, as
+//   log_first<with_fma, false> has it), k = 1 and extra = S; the others
+//   z_hi, z_lo, k = 0 and extra = -0.  The z and S computations run only
+//   when a lane of their range is in the block.
+//
+//   Exceptions: every lane outside a computation's range gets a benign
+//   argument in it (1 for z, 2^8 for S), so that no lane overflows (a^2
+//   for a >= 2^512), divides by zero or meets a NaN; inside, every value
+//   is normal or zero (asinh.cpp's ranges).  On AVX-512 no operation
+//   raises anything anyway (lanes.hpp).
+//
+// Special cases: none here; |x| < 2^-9 (zeros, subnormals, the tiny
+// path, the series), infinities and NaNs are left undecided for the
+// scalar function.
+#pragma once
+
+#include "array_lanes.hpp"
+#include "log_lanes.hpp"
+
+#include <cstdint>
+
+namespace invhyp::cr::detail {
+namespace {
+
+namespace asinh_lanes_constants {
+constexpr std::int64_t sign_bit = std::int64_t{1} << 63;
+constexpr std::int64_t logarithm_bits = 0x3f60000000000000;  // 2^-9: from here, the logarithm
+constexpr std::int64_t large_bits = 0x4070000000000000;      // 2^8: from here, log(2a) + S(1/a^2)
+constexpr std::int64_t infinity_bits = 0x7ff0000000000000;
+constexpr double largest_series_argument = 0x1p500;  // w = 1/a^2 is taken at most here
+constexpr double log_bound = log_first_bound<with_fma> + 0x1p-91;
+constexpr double large_bound = log_first_bound<with_fma> + 0.12 * first_step_unit;
+// Times hi; see the Method.
+constexpr double log_radius = first_step_radius(log_bound, log_first_low);
+constexpr double large_radius = first_step_radius(large_bound, log_first_low);
+static_assert(log_radius < 0x1p-61 && large_radius < 0x1p-61);
+}  // namespace asinh_lanes_constants
+
+// The approximation hi + lo of asinh(|x|) in the lanes of `evaluated`,
+// its radius, and x's sign.
+template <class L>
+struct asinh_lanes_estimate {
+    typename L::real hi;
+    typename L::real lo;
+    typename L::real err;
+    typename L::bits sign;
+    typename L::mask evaluated;
+    typename L::mask large;
+};
+
+template <class L>
+INVHYP_CR_LANES_INLINE asinh_lanes_estimate<L> asinh_estimate_lanes(typename L::real x)
+{
+    namespace c = asinh_lanes_constants;
+    using real = typename L::real;
+    using bits = typename L::bits;
+    const bits x_bits = L::bits_of(x);
+    const bits magnitude = L::and_bits(x_bits, L::constant_bits(~c::sign_bit));
+    const bits sign = L::and_bits(x_bits, L::constant_bits(c::sign_bit));
+    const typename L::mask in_log = within<L>(magnitude, c::logarithm_bits, c::large_bits);
+    const typename L::mask in_large = within<L>(magnitude, c::large_bits, c::infinity_bits);
+    const typename L::mask evaluated = L::either(in_log, in_large);
+    const real a = L::real_of(magnitude);
+    const real one = L::constant(1.0);
+
+    real zh = one;
+    real zl = L::constant(0.0);
+    if (L::any(in_log)) {
+        // z = a + sqrt(a^2 + 1) (asinh_z<with_fma, true, true>).
+        const real b = L::select(in_log, a, one);
+        const real s_hi = L::mul(b, b);
+        const real s_lo = L::mul_sub(b, b, s_hi);
+        const real larger = L::max(s_hi, one);
+        const real smaller = L::min(s_hi, one);
+        const real v_hi = L::add(larger, smaller);
+        const real v_lo = L::add(L::sub(smaller, L::sub(v_hi, larger)), s_lo);
+        const real r = L::sqrt(v_hi);
+        const real n = L::add(L::negated_mul_add(r, r, v_hi), v_lo);
+        const real delta = L::mul(n, L::mul(r, L::div(L::constant(0.5), v_hi)));
+        zh = L::add(r, b);
+        zl = L::add(L::sub(b, L::sub(zh, r)), delta);
+    }
+    bits k = L::constant_bits(0);
+    real extra = L::constant(-0.0);
+    real radius = L::constant(c::log_radius);
+    if (L::any(in_large)) {
+        // S(1/b^2), b = min(a, 2^500), to three terms (asinh_large_series_first).
+        constexpr double s1 = 0x1p-2;                // 1/4
+        constexpr double s2 = -0x1.8p-4;             // -3/32
+        constexpr double s3 = 0x1.aaaaaaaaaaaabp-5;  // 5/96 rounded to nearest
+        const real b = L::min(L::select(in_large, a, L::constant(0x1p8)), L::constant(c::largest_series_argument));
+        const real w = L::div(one, L::mul(b, b));
+        const real s = L::mul(w, L::mul_add(w, L::mul_add(w, L::constant(s3), L::constant(s2)), L::constant(s1)));
+        zh = L::select(in_large, a, zh);
+        zl = L::select(in_large, L::constant(0.0), zl);
+        k = L::select_bits(in_large, L::constant_bits(1), k);
+        extra = L::select(in_large, s, extra);
+        radius = L::select(in_large, L::constant(c::large_radius), radius);
+    }
+    const log_lanes_estimate<L> y = log_first_lanes<L>(zh, zl, k, extra);
+    return {y.hi, y.lo, L::mul(y.hi, radius), sign, evaluated, in_large};
+}
+
+// asinh(x) rounded in M, in the lanes decided.
+template <class L, rounding M>
+INVHYP_CR_LANES_INLINE lanes_result<L> asinh_lanes(typename L::real x)
+{
+    const asinh_lanes_estimate<L> y = asinh_estimate_lanes<L>(x);
+    return round_lanes<L, M>(y.hi, y.lo, y.err, y.sign, y.evaluated);
+}
+
+// The bound of each lane's approximation, relative to |y|, for the tests.
+template <class L>
+INVHYP_CR_LANES_INLINE typename L::real asinh_lanes_bound(const asinh_lanes_estimate<L>& y)
+{
+    return L::select(y.large, L::constant(asinh_lanes_constants::large_bound), L::constant(asinh_lanes_constants::log_bound));
+}
+
+}  // namespace
+}  // namespace invhyp::cr::detail
