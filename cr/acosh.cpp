@@ -38,39 +38,43 @@
 //       2^-68.17 = 1.137 U |y| (y >= log(2^9) - 2^-17).
 //
 //   These are the second step's paths.  A first step comes before it, in
-//   two parts hi + lo to about 2^-62 (log_first, log_core.hpp, errs by at
-//   most log_first_bound = 2.344 V |y|, V = 2^-64), on z and S (whose
-//   errors add at most 2^-10.5 V and, above 2^8, 0.12 V):
+//   two parts hi + lo to about 2^-62, with V = 2^-64:
 //
 //   1 < x < 1 + 2^-4:  y = sqrt(2w) (1 + w P(w)), w = x - 1 (exact), the
 //       polynomial of first_polynomials.hpp (its coefficients generated
-//       and its own error checked by the generator), one root and no
-//       logarithm, in two parts, within 1.764 V |y| (odd_bound).
+//       and its own error checked by the generator), one root and a
+//       quotient beside it, no logarithm, in two parts, within root_bound
+//       (1.98 V |y| with FMA, 2.45 V without).
 //
-//   1 + 2^-4 <= x < 5/4:  y = log(z), z as above (with 2Sum and the
-//       renormalisation), except that delta = N (r h), h = 0.5 / v_hi:
-//       r h is 1/(2r) within 4u (r^2 = v_hi (1 + e), |e| <= 3.01u, and two
-//       roundings), and with the product's rounding and N's delta errs by
-//       at most 8u |delta| <= 12.1u^2 r, so z_hi + z_lo = z (1 + d), |d|
-//       <= 2^-100, which adds 2^-74.5 to the relative error (y > 2^-25.5
-//       (1 - 2^-26)).
+//   1 + 2^-4 <= x < 2^4:  y = P(w - c), the polynomial of w's interval (16
+//       to a binade, c its midpoint) in the table of piecewise.hpp, w = x
+//       - 1 (exact), no root, quotient or logarithm, within piece_bound
+//       (0.96 V |y| with FMA, 1.58 V without).
 //
-//   5/4 <= x < 2^8:  the second step's path alone, log_core_from_2 on the
-//       same z (as cheap as the first step's logarithm there, since it
-//       needs no exact square; its undecided cases go on to the accurate
-//       path).
+//   2^4 <= x < 2^32:  y = log(2x) - S(w), w = 1/x^2, S to its first seven
+//       terms: log_first (log_core.hpp) of x with one more power of two,
+//       -S added last to lo, within log_first_large_bound |y| plus u |S|
+//       for that last addition.  S's own error, w <= 2^-8, as asinh's
+//       (asinh.cpp): w within 2u (1 + u), which moves S by at most 2.02u
+//       |S|; p, S = w p(w), by Estrin's scheme within 2.03u |p| and the
+//       coefficients' roundings below 0.01u |p|; the product w p, u; the
+//       terms after the seventh, positive and decreasing by more than w,
+//       below 6435 w^8 / 2^20 / (1 - w) <= 2^-60 |S|.  In all 6.07u |S|
+//       with the last addition's; the radius is hi times the constant for
+//       log_first_large_bound plus |S| times the constant for 6.07u, in one
+//       multiply-add (asinh.cpp has the details).
 //
-//   x >= 2^8:  y = log(2x) - S(w), as above, b = min(x, 2^500) taken
-//       without a branch (w = 1/b^2); S to its first three terms, the
-//       rest below (35w^4/1024)/(1 - w) <= 2^-68.9 (w <= 2^-16), 2^-71.5
-//       against y >= log(2^9) - 2^-17, with S's roundings (4u |S| <=
-//       2^-69) in all below 0.12 V, added last to lo.
+//   x >= 2^32:  y = log(2x) by log_first_huge (log_core.hpp), in plain
+//       double but for the sum of the table's terms, within 0.277 V |y|
+//       (0.364 V without FMA);
+//       S < 2^-66 is left out, 2^-70.5 |y| more.
 //
-//   The first step's radius is hi times first_step_radius(eps, 2^-9.99,
-//   or 2^-13 for the polynomial) (log_core.hpp), the least constant that covers its bound eps, the
-//   test's one inner rounding and the radius's own.  Where its test fails
-//   (in about one call in 300, to nearest), the second step decides, and
-//   where that fails too, the accurate path.
+//   The first step's radius elsewhere is hi times first_step_radius(eps,
+//   low) (log_core.hpp), the least constant that covers its bound eps,
+//   the test's one inner rounding (|lo| <= low |y|) and the radius's own.
+//   Where its test fails (measured: one call in 540 near 1, in 900 on the
+//   table, in 2 200 to 2 400 from 2^4 on, to nearest), the second step
+//   decides, and where that fails too, the accurate path.
 //
 //   Rounding test (rounding.hpp): decided when hi + mid + low -/+ radius
 //   round alike in the caller's mode.  The radius is a constant times the
@@ -94,6 +98,7 @@
 #include "detail.hpp"
 #include "first_polynomials.hpp"
 #include "log_core.hpp"
+#include "piecewise.hpp"
 #include "registry.hpp"
 #include "rounding.hpp"
 
@@ -110,7 +115,10 @@ constexpr std::uint64_t infinity_bits = 0x7ff0000000000000;
 constexpr std::uint64_t z_from_2_bits = 0x3ff4000000000000;  // 5/4: from here, z >= 2
 constexpr std::uint64_t large_bits = 0x4070000000000000;     // 2^8: from here, log(2x) - S(1/x^2)
 constexpr double largest_series_argument = 0x1p500;          // w = 1/x^2 is taken at most here
-constexpr std::uint64_t first_log_bits = 0x3ff1000000000000;    // 1 + 2^-4: below, the first step's sqrt(2w) P(w)
+constexpr std::uint64_t first_pieces_bits = 0x3ff1000000000000;  // 1 + 2^-4: below, the first step's sqrt(2w) P(w)
+constexpr std::uint64_t first_large_bits = 0x4030000000000000;   // 2^4: from here, the first step's log(2x) - S(1/x^2)
+constexpr std::uint64_t first_huge_bits = 0x41f0000000000000;    // 2^32: from here, log(2x) alone (S < 2^-66)
+constexpr std::uint64_t w_pieces_bits = 0x3fb0000000000000;      // 2^-4, where the table starts
 
 // Times the log core's magnitude; see the Method.
 constexpr double near_radius = 0x1.98p-70;
@@ -122,23 +130,34 @@ constexpr double near_bound = 2.821 * 0x1p-71;
 constexpr double far_bound = 1.563 * 0x1p-71;
 constexpr double large_bound = 1.137 * 0x1p-71;
 
-// The first step's radii, times hi: its bounds (log_first's and the
-// arguments' own errors, relative to |y|; see the Method).
+// The first step's bounds, relative to |y| (see the Method), and its
+// radii: times hi, and for the large arguments times hi plus times |S|.
 template <class A>
-constexpr double first_log_bound = log_first_bound<A> + 0x1p-74;
+constexpr double first_root_bound = root_bound<A, acosh_polynomial>();
 template <class A>
-constexpr double first_large_bound = log_first_bound<A> + 0.12 * first_step_unit;
-template <class A>
-constexpr double first_root_bound = odd_bound(acosh_polynomial::error, 0x1p-8 * 0.0188, 0x1.56p-8);
+constexpr double first_piece_bound = piece_bound<A>(acosh_piece_bounds);
 template <class A>
 constexpr double first_root_radius = first_step_radius(first_root_bound<A>, root_low);
 template <class A>
-constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
+constexpr double first_piece_radius = first_step_radius(first_piece_bound<A>, piece_low(acosh_piece_bounds));
+constexpr double u = 0x1p-53;
+constexpr double large_series_bound = 6.07 * u;  // times |S|
 template <class A>
-constexpr double first_large_radius = first_step_radius(first_large_bound<A>, log_first_low);
-static_assert(first_log_radius<with_fma> < 0x1p-61 && first_large_radius<with_fma> < 0x1p-61);
-static_assert(first_root_radius<with_fma> < 0x1p-62);
-static_assert(first_log_radius<without_fma> < 0x1p-60 && first_large_radius<without_fma> < 0x1p-60);
+constexpr double first_large_bound = log_first_large_bound<A>;
+// S < 1/(4 x^2) <= 2^-66 left out, against |y| >= log(2^33) - 2^-66.
+template <class A>
+constexpr double first_huge_bound = log_first_huge_bound<A> + 0x1p-66 / 22.87;
+template <class A>
+constexpr double first_huge_radius = first_step_radius(first_huge_bound<A>, log_first_huge_low);
+template <class A>
+constexpr double first_large_radius =
+    radius_constant((first_large_bound<A> + 0x1p-52 * log_first_large_low) /
+                    ((1.0 - 0x1p-52) * (1.0 - u) * (1.0 - u) * (1.0 - 0x1.3cp-12 - first_large_bound<A>)));
+constexpr double large_series_radius =
+    radius_constant((large_series_bound + 0x1p-52) / ((1.0 - 0x1p-52) * (1.0 - u) * (1.0 - large_series_bound)));
+static_assert(first_root_radius<with_fma> < 0x1p-62 && first_piece_radius<with_fma> < 0x1p-63);
+static_assert(first_piece_radius<without_fma> < 0x1p-62 && first_large_radius<without_fma> <= 0x1p-71);
+static_assert(first_huge_radius<with_fma> < 0x1.7p-65 && first_huge_radius<without_fma> < 0x1.9p-65);
 
 // Everything but 1 < x < inf.
 [[gnu::noinline, gnu::cold]] double acosh_special(double x)
@@ -154,9 +173,7 @@ static_assert(first_log_radius<without_fma> < 0x1p-60 && first_large_radius<with
 // The paths for 1 < x < inf, in round-to-nearest.
 // z = x + sqrt(x^2 - 1) as z_hi + z_lo.  From x = 5/4 on (far), s_hi > 1
 // and s_hi - 1 needs only Fast2Sum and no renormalisation (see the Method).
-// The first step divides by 2r as a product by r (0.5 / v_hi), whose
-// quotient is computed beside the root rather than after it.
-template <class A, bool far, bool first = false>
+template <class A, bool far>
 INVHYP_CR_INLINE dd acosh_z(double x)
 {
     const dd s = A::two_sqr(x);
@@ -170,7 +187,7 @@ INVHYP_CR_INLINE dd acosh_z(double x)
     }
     const double r = square_root(v.hi);
     const double n = A::sqrt_remainder(r, v.hi) + v.lo;
-    const double delta = first ? n * (r * (0.5 / v.hi)) : n / (r + r);
+    const double delta = n / (r + r);
     dd z = fast_two_sum(x, r);
     z.lo += delta;
     return z;
@@ -205,16 +222,23 @@ INVHYP_CR_INLINE double acosh_large_series(double x)
     return w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
 }
 
-// The first step's series: -S to its first three terms, w = 1/b^2.
+// The first step's series: -S to its first seven terms, w = 1/x^2
+// (2^4 <= x < 2^32), by Estrin's scheme.
 template <class A>
 INVHYP_CR_INLINE double acosh_large_series_first(double x)
 {
     constexpr double s1 = -0x1p-2;                // -1/4
     constexpr double s2 = -0x1.8p-4;              // -3/32
     constexpr double s3 = -0x1.aaaaaaaaaaaabp-5;  // -5/96 rounded to nearest
-    const double b = minimum(x, largest_series_argument);
-    const double w = 1.0 / (b * b);
-    return w * A::mul_add(w, A::mul_add(w, s3, s2), s1);
+    constexpr double s4 = -0x1.18p-5;             // -35/1024
+    constexpr double s5 = -0x1.9333333333333p-6;  // -63/2560 rounded to nearest
+    constexpr double s6 = -0x1.34p-6;             // -77/4096
+    constexpr double s7 = -0x1.ea49249249249p-7;  // -429/28672 rounded to nearest
+    const double w = 1.0 / (x * x);
+    const double w2 = w * w;
+    const double p = A::mul_add(w2 * w2, A::mul_add(w2, s7, A::mul_add(w, s6, s5)),
+                                A::mul_add(w2, A::mul_add(w, s4, s3), A::mul_add(w, s2, s1)));
+    return w * p;
 }
 
 template <class A>
@@ -225,14 +249,6 @@ INVHYP_CR_INLINE approximation acosh_large(double x)
 }
 
 // The first step's paths.
-template <class A, bool far>
-INVHYP_CR_INLINE estimate acosh_log_first(double x)
-{
-    const dd z = acosh_z<A, far, true>(x);
-    const log_estimate y = log_first<A, true>(z.hi, z.lo, 0, -0.0);
-    return {y.hi, y.lo, y.hi * first_log_radius<A>};
-}
-
 template <class A>
 INVHYP_CR_INLINE estimate acosh_root_first(double x)
 {
@@ -241,10 +257,25 @@ INVHYP_CR_INLINE estimate acosh_root_first(double x)
 }
 
 template <class A>
+INVHYP_CR_INLINE estimate acosh_piece_first(double x)
+{
+    const log_estimate y = piece_polynomial<A, 4>(acosh_pieces, w_pieces_bits, x - 1.0);  // x - 1 exact
+    return {y.hi, y.lo, y.hi * first_piece_radius<A>};
+}
+
+template <class A>
 INVHYP_CR_INLINE estimate acosh_large_first(double x)
 {
-    const log_estimate y = log_first<A, false>(x, 0.0, 1, acosh_large_series_first<A>(x));
-    return {y.hi, y.lo, y.hi * first_large_radius<A>};
+    const double series = acosh_large_series_first<A>(x);  // -S
+    const log_estimate y = log_first<A, false>(x, 0.0, 1, series);
+    return {y.hi, y.lo, A::mul_add(-series, large_series_radius, y.hi * first_large_radius<A>)};
+}
+
+template <class A>
+INVHYP_CR_INLINE estimate acosh_huge_first(double x)
+{
+    const log_estimate y = log_first_huge<A>(x);
+    return {y.hi, y.lo, y.hi * first_huge_radius<A>};
 }
 
 // The second step, for every x (the special cases again).
@@ -268,14 +299,14 @@ INVHYP_CR_INLINE fast_result acosh_first(double x)
     if (bits - (one_bits + 1) >= infinity_bits - (one_bits + 1)) [[unlikely]]
         return {true, acosh_special(x)};
 
-    if (bits < z_from_2_bits) {
+    if (bits < first_large_bits) {
         return evaluate_and_round<R>(x, 0.0, [bits](double v) INVHYP_CR_LAMBDA_INLINE {
-            return bits < first_log_bits ? acosh_root_first<A>(v) : acosh_log_first<A, false>(v);
+            return bits < first_pieces_bits ? acosh_root_first<A>(v) : acosh_piece_first<A>(v);
         });
     }
-    if (bits < large_bits)  // one step: the second step's own path
-        return evaluate_and_round<R>(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_far<A>(v); });
-    return evaluate_and_round<R>(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_large_first<A>(v); });
+    if (bits < first_huge_bits)
+        return evaluate_and_round<R>(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_large_first<A>(v); });
+    return evaluate_and_round<R>(x, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return acosh_huge_first<A>(v); });
 }
 
 }  // namespace
@@ -345,26 +376,32 @@ template <class A>
 INVHYP_CR_INLINE step_approximation acosh_step(double x, int step)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    const auto with_bound = [](const approximation& y, double bound) {
-        return step_approximation{y.hi, y.mid, y.low, bound};
+    const auto with_bound = [](const approximation& y, double bound, const char* path) {
+        return step_approximation{y.hi, y.mid, y.low, bound, path};
     };
     if (step == 1) {
-        if (bits < first_log_bits) {
+        if (bits < first_pieces_bits) {
             const estimate y = acosh_root_first<A>(x);
-            return {y.hi, y.lo, 0.0, first_root_bound<A>};
+            return {y.hi, y.lo, 0.0, first_root_bound<A>, "root and polynomial"};
         }
-        if (bits < z_from_2_bits) {
-            const estimate y = acosh_log_first<A, false>(x);
-            return {y.hi, y.lo, 0.0, first_log_bound<A>};
+        if (bits < first_large_bits) {
+            const estimate y = acosh_piece_first<A>(x);
+            return {y.hi, y.lo, 0.0, first_piece_bound<A>, "table of polynomials"};
         }
-        if (bits >= large_bits) {
-            const estimate y = acosh_large_first<A>(x);
-            return {y.hi, y.lo, 0.0, first_large_bound<A>};
+        if (bits >= first_huge_bits) {
+            const estimate y = acosh_huge_first<A>(x);
+            return {y.hi, y.lo, 0.0, first_huge_bound<A>, "log(2x)"};
         }
+        // log_first's bound and S's, this one relative to |S| (|y| > hi
+        // (1 - 0x1.52p-12), 0x1.52p-12 > 2^-11.6).
+        const double series = acosh_large_series_first<A>(x);
+        const estimate y = acosh_large_first<A>(x);
+        return {y.hi, y.lo, 0.0, first_large_bound<A> - large_series_bound * series / (y.hi * (1 - 0x1.52p-12)),
+                "log(2x) - S"};
     }
-    return bits < z_from_2_bits ? with_bound(acosh_near<A>(x), near_bound)
-           : bits < large_bits  ? with_bound(acosh_far<A>(x), far_bound)
-                                : with_bound(acosh_large<A>(x), large_bound);
+    return bits < z_from_2_bits ? with_bound(acosh_near<A>(x), near_bound, "log(z), z < 2")
+           : bits < large_bits  ? with_bound(acosh_far<A>(x), far_bound, "log(z), z >= 2")
+                                : with_bound(acosh_large<A>(x), large_bound, "log(2x) - S");
 }
 
 }  // namespace

@@ -56,42 +56,53 @@
 //       the whole is within 2^-68.17 = 1.137 U |y| (y >= log(2^9)).
 //
 //   These are the second step's paths.  A first step comes before it for
-//   a >= 2^-9, in two parts hi + lo to about 2^-62 (log_first,
-//   log_core.hpp, errs by at most log_first_bound = 2.344 V |y|, V =
-//   2^-64), on z and S (whose errors add 2^-27 V and, above 2^8, 0.12
-//   V):
+//   a >= 2^-9, in two parts hi + lo to about 2^-62, with V = 2^-64:
 //
 //   2^-9 <= a < 2^-3:  y = a + a^3 (c0 + v Q(v)), v = a^2, the odd
 //       polynomial of first_polynomials.hpp (its coefficients generated and
-//       its own error checked by the generator), in two parts, within
-//       0.393 V |y| (odd_bound).
+//       its own error checked by the generator; Q of degree 5), in two
+//       parts, within 0.409 V |y| (odd_bound).
 //
-//   2^-3 <= a < 3/4:  y = log(z), z as above (with Fast2Sum, the larger
-//       first, for every a: the same exact sum as 2Sum's), except that
-//       delta = N (r h), h = 0.5 / v_hi: r h is 1/(2r) within 4u (r^2 =
-//       v_hi (1 + e), |e| <= 4.01u, and two roundings), and with the
-//       product's rounding and N's delta errs by at most 8u |delta| <=
-//       16.1u^2 r, so z_hi + z_lo = z (1 + d), |d| <= 2^-100, which adds
-//       2^-91 to the relative error (y > 2^-9 (1 - 2^-19)).
+//   2^-3 <= a < 2^4:  y = P(a - c), the polynomial of a's interval (16 to
+//       a binade, c its midpoint) in the table of piecewise.hpp, no root,
+//       quotient or logarithm, within piece_bound (1.56 V |y| with FMA,
+//       2.58 V without).
 //
-//   3/4 <= a < 2^8:  the second step's path alone, log_core_from_2 on the
-//       same z (as cheap as the first step's logarithm there, since it
-//       needs no exact square; its undecided cases go on to the accurate
-//       path).
+//   2^4 <= a < 2^32:  y = log(2a) + S(w), w = 1/a^2, S to its first
+//       seven terms: log_first (log_core.hpp) of a with one more power of
+//       two, S added last to lo, within log_first_large_bound |y| (0.0024
+//       V with FMA, 0.0036 V without) plus u |S| for that last addition.
+//       S's own error, w <= 2^-8: w = 1/(a a) is 1/a^2 within 2u (1 + u)
+//       (two roundings; w^4 >= 2^-256 and every product of Estrin's scheme
+//       stays a normal number), which moves S by at most 2.02u |S| (w
+//       S'(w) <= S(w) (1 + 2^-7)); S = w p(w), p = (s1 + s2 w) + w^2 (s3 +
+//       s4 w) + w^4 ((s5 + s6 w) + w^2 s7) (coefficients rounded to
+//       nearest), the last sum's rounding and that of s1 + s2 w at most
+//       2.03u |p|, the others' and the coefficients' scaled by w^2 <=
+//       2^-16 and below 0.01u |p|; the product w p one more u; the terms
+//       after the seventh, alternating and decreasing, below 6435 w^8 /
+//       2^20 <= 2^-60 |S|.  In all |S~ - S| <= 5.07u |S|, and with the
+//       last addition's u |S|, 6.07u |S|: the radius is hi times the
+//       constant for log_first_large_bound (log_first_large_low for the
+//       test's rounding of lo, hi within (1 - 2^-11.7, 1 + 2^-11.7) |y|:
+//       2^-11.7 < 0x1.3cp-12, |lo| <= 2^-18.99 + |S|, |S| <= 2^-10 <=
+//       2^-11.79 |y|) plus S times the constant for 6.07u (and the test's
+//       2^-52 |S|), in one multiply-add: 2^-71 hi (0.008 V, the least
+//       multiple of 2^-72 above what is needed) plus 8.07u |S|, which
+//       shrinks with S (|S| <= 2^-18 from a = 2^8 on).
 //
-//   a >= 2^8:  y = log(2a) + S(w), as above, b = min(a, 2^500) taken
-//       without a branch (w = 1/b^2): arguments on both sides of 2^500
-//       cost a misprediction each otherwise; S to its first three terms,
-//       the rest below 35w^4/1024 <= 2^-68.9 (w <= 2^-16), 2^-71.5
-//       against y >= log(2^9), with S's roundings (4u |S| <= 2^-69) in
-//       all below 0.12 V, added last to lo.
+//   a >= 2^32:  y = log(2a) by log_first_huge (log_core.hpp), in plain
+//       double but for the sum of the table's terms, within 0.277 V |y|
+//       (0.364 V without FMA);
+//       S < 1/(4a^2) <= 2^-66 is left out, 2^-70.5 |y| more.
 //
-//   The first step's radius is hi times first_step_radius(eps, 2^-9.99,
-//   or 2^-14 for the polynomial) (log_core.hpp), the least constant that covers its bound eps, the
-//   test's one inner rounding and the radius's own.  Where its test fails
-//   (in about one call in 300, to nearest), the second step decides, and
-//   where that fails too, the accurate path.  The series below 2^-9 is a
-//   one-step path.
+//   The first step's radius elsewhere is hi times first_step_radius(eps,
+//   low) (log_core.hpp), the least constant that covers its bound eps,
+//   the test's one inner rounding (|lo| <= low |y|) and the radius's own.
+//   Where its test fails (measured: one call in 2 200 below 2^-3, in 580
+//   on the table, in 2 300 to 2 500 from 2^4 on, to nearest), the second
+//   step decides, and where that fails too, the accurate path.  The series
+//   below 2^-9 is a one-step path.
 //
 //   Rounding test (rounding.hpp): the result is decided when hi + mid +
 //   low -/+ radius round to the same double in the caller's mode.  The
@@ -118,6 +129,7 @@
 #include "log_core.hpp"
 #include "registry.hpp"
 #include "first_polynomials.hpp"
+#include "piecewise.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -136,7 +148,9 @@ constexpr std::uint64_t logarithm_bits = 0x3f60000000000000;        // 2^-9: fro
 constexpr std::uint64_t z_from_2_bits = 0x3fe8000000000000;         // 3/4: from here, z >= 2
 constexpr std::uint64_t large_bits = 0x4070000000000000;            // 2^8: from here, log(2a) + S(1/a^2)
 constexpr double largest_series_argument = 0x1p500;                 // w = 1/a^2 is taken at most here
-constexpr std::uint64_t first_log_bits = 0x3fc0000000000000;        // 2^-3: below, the first step's odd polynomial
+constexpr std::uint64_t first_pieces_bits = 0x3fc0000000000000;     // 2^-3: below, the first step's odd polynomial
+constexpr std::uint64_t first_large_bits = 0x4030000000000000;      // 2^4: from here, the first step's log(2a) + S(1/a^2)
+constexpr std::uint64_t first_huge_bits = 0x41f0000000000000;       // 2^32: from here, log(2a) alone (S < 2^-66)
 
 // Times a for the series, times the log core's magnitude for the others;
 // see the Method.
@@ -151,23 +165,34 @@ constexpr double near_bound = 2.810 * 0x1p-71;
 constexpr double far_bound = 1.563 * 0x1p-71;
 constexpr double large_bound = 1.137 * 0x1p-71;
 
-// The first step's radii, times hi: its bounds (log_first's and the
-// arguments' own errors, relative to |y|; see the Method).
-template <class A>
-constexpr double first_log_bound = log_first_bound<A> + 0x1p-91;
-template <class A>
-constexpr double first_large_bound = log_first_bound<A> + 0.12 * first_step_unit;
+// The first step's bounds, relative to |y| (see the Method), and its
+// radii: times hi, and for the large arguments times hi plus times S.
 template <class A>
 constexpr double first_odd_bound = odd_bound(asinh_polynomial::error, 0x1p-12 * 0.0751, 0x1.56p-9);
 template <class A>
+constexpr double first_piece_bound = piece_bound<A>(asinh_piece_bounds);
+template <class A>
 constexpr double first_odd_radius = first_step_radius(first_odd_bound<A>, odd_low);
 template <class A>
-constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
+constexpr double first_piece_radius = first_step_radius(first_piece_bound<A>, piece_low(asinh_piece_bounds));
+constexpr double u = 0x1p-53;
+constexpr double large_series_bound = 6.07 * u;  // times |S|
 template <class A>
-constexpr double first_large_radius = first_step_radius(first_large_bound<A>, log_first_low);
-static_assert(first_log_radius<with_fma> < 0x1p-61 && first_large_radius<with_fma> < 0x1p-61);
-static_assert(first_odd_radius<with_fma> < 0x1p-63);
-static_assert(first_log_radius<without_fma> < 0x1p-60 && first_large_radius<without_fma> < 0x1p-60);
+constexpr double first_large_bound = log_first_large_bound<A>;
+// S < 1/(4 x^2) <= 2^-66 left out, against |y| >= log(2^33) - 2^-66.
+template <class A>
+constexpr double first_huge_bound = log_first_huge_bound<A> + 0x1p-66 / 22.87;
+template <class A>
+constexpr double first_huge_radius = first_step_radius(first_huge_bound<A>, log_first_huge_low);
+template <class A>
+constexpr double first_large_radius =
+    radius_constant((first_large_bound<A> + 0x1p-52 * log_first_large_low) /
+                    ((1.0 - 0x1p-52) * (1.0 - u) * (1.0 - u) * (1.0 - 0x1.3cp-12 - first_large_bound<A>)));
+constexpr double large_series_radius =
+    radius_constant((large_series_bound + 0x1p-52) / ((1.0 - 0x1p-52) * (1.0 - u) * (1.0 - large_series_bound)));
+static_assert(first_odd_radius<with_fma> < 0x1p-63 && first_piece_radius<with_fma> < 0x1p-62);
+static_assert(first_piece_radius<without_fma> < 0x1p-62 && first_large_radius<without_fma> <= 0x1p-71);
+static_assert(first_huge_radius<with_fma> < 0x1.7p-65 && first_huge_radius<without_fma> < 0x1.9p-65);
 
 // 0 < |x| < 2^-26: x or its neighbour toward zero, by the mode m.
 [[gnu::noinline, gnu::cold]] double asinh_by_bits(double x, rounding m)
@@ -203,9 +228,7 @@ INVHYP_CR_INLINE approximation asinh_series(double a)
 
 // z = a + sqrt(a^2 + 1) as z_hi + z_lo.  From a = 3/4 on (far), 1 + s_hi
 // is added by Fast2Sum, the larger first (the same exact sum as 2Sum's).
-// The first step divides by 2r as a product by r (0.5 / v_hi), whose
-// quotient is computed beside the root rather than after it.
-template <class A, bool far, bool first = false>
+template <class A, bool far>
 INVHYP_CR_INLINE dd asinh_z(double a)
 {
     const dd s = A::two_sqr(a);
@@ -217,7 +240,7 @@ INVHYP_CR_INLINE dd asinh_z(double a)
     v.lo += s.lo;
     const double r = square_root(v.hi);
     const double n = A::sqrt_remainder(r, v.hi) + v.lo;
-    const double delta = first ? n * (r * (0.5 / v.hi)) : n / (r + r);
+    const double delta = n / (r + r);
     dd z = fast_two_sum(r, a);
     z.lo += delta;
     return z;
@@ -252,16 +275,23 @@ INVHYP_CR_INLINE double asinh_large_series(double a)
     return w * A::mul_add(w, A::mul_add(w, A::mul_add(w, s4, s3), s2), s1);
 }
 
-// The first step's series: S to its first three terms, w = 1/b^2.
+// The first step's series: S to its first seven terms, w = 1/a^2
+// (2^4 <= a < 2^32), by Estrin's scheme.
 template <class A>
-INVHYP_CR_INLINE double asinh_large_series_first(double x)
+INVHYP_CR_INLINE double asinh_large_series_first(double a)
 {
     constexpr double s1 = 0x1p-2;                // 1/4
     constexpr double s2 = -0x1.8p-4;             // -3/32
     constexpr double s3 = 0x1.aaaaaaaaaaaabp-5;  // 5/96 rounded to nearest
-    const double b = minimum(x, largest_series_argument);
-    const double w = 1.0 / (b * b);
-    return w * A::mul_add(w, A::mul_add(w, s3, s2), s1);
+    constexpr double s4 = -0x1.18p-5;            // -35/1024
+    constexpr double s5 = 0x1.9333333333333p-6;  // 63/2560 rounded to nearest
+    constexpr double s6 = -0x1.34p-6;            // -77/4096
+    constexpr double s7 = 0x1.ea49249249249p-7;  // 429/28672 rounded to nearest
+    const double w = 1.0 / (a * a);
+    const double w2 = w * w;
+    const double p = A::mul_add(w2 * w2, A::mul_add(w2, s7, A::mul_add(w, s6, s5)),
+                                A::mul_add(w2, A::mul_add(w, s4, s3), A::mul_add(w, s2, s1)));
+    return w * p;
 }
 
 template <class A>
@@ -273,14 +303,6 @@ INVHYP_CR_INLINE approximation asinh_large(double a)
 
 // The first step's paths.
 template <class A>
-INVHYP_CR_INLINE estimate asinh_log_first(double a)
-{
-    const dd z = asinh_z<A, true, true>(a);
-    const log_estimate y = log_first<A, true>(z.hi, z.lo, 0, -0.0);
-    return {y.hi, y.lo, y.hi * first_log_radius<A>};
-}
-
-template <class A>
 INVHYP_CR_INLINE estimate asinh_odd_first(double a)
 {
     const log_estimate y = odd_polynomial<A, asinh_polynomial>(a);
@@ -288,10 +310,25 @@ INVHYP_CR_INLINE estimate asinh_odd_first(double a)
 }
 
 template <class A>
+INVHYP_CR_INLINE estimate asinh_piece_first(double a)
+{
+    const log_estimate y = piece_polynomial<A, 4>(asinh_pieces, first_pieces_bits, a);
+    return {y.hi, y.lo, y.hi * first_piece_radius<A>};
+}
+
+template <class A>
 INVHYP_CR_INLINE estimate asinh_large_first(double a)
 {
-    const log_estimate y = log_first<A, false>(a, 0.0, 1, asinh_large_series_first<A>(a));
-    return {y.hi, y.lo, y.hi * first_large_radius<A>};
+    const double series = asinh_large_series_first<A>(a);
+    const log_estimate y = log_first<A, false>(a, 0.0, 1, series);
+    return {y.hi, y.lo, A::mul_add(series, large_series_radius, y.hi * first_large_radius<A>)};
+}
+
+template <class A>
+INVHYP_CR_INLINE estimate asinh_huge_first(double a)
+{
+    const log_estimate y = log_first_huge<A>(a);
+    return {y.hi, y.lo, y.hi * first_huge_radius<A>};
 }
 
 // The second step, for every x (the special cases again, and the series,
@@ -326,14 +363,14 @@ INVHYP_CR_INLINE fast_result asinh_first(double x)
     const double sign = sign_of(x);
     if (magnitude < logarithm_bits)
         return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_series<A>(v); });
-    if (magnitude < z_from_2_bits) {
+    if (magnitude < first_large_bits) {
         return evaluate_and_round<R>(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
-            return magnitude < first_log_bits ? asinh_odd_first<A>(v) : asinh_log_first<A>(v);
+            return magnitude < first_pieces_bits ? asinh_odd_first<A>(v) : asinh_piece_first<A>(v);
         });
     }
-    if (magnitude < large_bits)  // one step: the second step's own path
-        return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_far<A>(v); });
-    return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_large_first<A>(v); });
+    if (magnitude < first_huge_bits)
+        return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_large_first<A>(v); });
+    return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return asinh_huge_first<A>(v); });
 }
 
 }  // namespace
@@ -404,27 +441,33 @@ INVHYP_CR_INLINE step_approximation asinh_step(double x, int step)
 {
     const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
     const double a = std::bit_cast<double>(magnitude);
-    const auto with_bound = [](const approximation& y, double bound) {
-        return step_approximation{y.hi, y.mid, y.low, bound};
+    const auto with_bound = [](const approximation& y, double bound, const char* path) {
+        return step_approximation{y.hi, y.mid, y.low, bound, path};
     };
-    if (magnitude < logarithm_bits) return with_bound(asinh_series<A>(a), series_bound);
+    if (magnitude < logarithm_bits) return with_bound(asinh_series<A>(a), series_bound, "series");
     if (step == 1) {
-        if (magnitude < first_log_bits) {
+        if (magnitude < first_pieces_bits) {
             const estimate y = asinh_odd_first<A>(a);
-            return {y.hi, y.lo, 0.0, first_odd_bound<A>};
+            return {y.hi, y.lo, 0.0, first_odd_bound<A>, "odd polynomial"};
         }
-        if (magnitude < z_from_2_bits) {
-            const estimate y = asinh_log_first<A>(a);
-            return {y.hi, y.lo, 0.0, first_log_bound<A>};
+        if (magnitude < first_large_bits) {
+            const estimate y = asinh_piece_first<A>(a);
+            return {y.hi, y.lo, 0.0, first_piece_bound<A>, "table of polynomials"};
         }
-        if (magnitude >= large_bits) {
-            const estimate y = asinh_large_first<A>(a);
-            return {y.hi, y.lo, 0.0, first_large_bound<A>};
+        if (magnitude >= first_huge_bits) {
+            const estimate y = asinh_huge_first<A>(a);
+            return {y.hi, y.lo, 0.0, first_huge_bound<A>, "log(2a)"};
         }
+        // log_first's bound and S's, this one relative to |S| (|y| > hi
+        // (1 - 0x1.52p-12), 0x1.52p-12 > 2^-11.6).
+        const double series = asinh_large_series_first<A>(a);
+        const estimate y = asinh_large_first<A>(a);
+        return {y.hi, y.lo, 0.0, first_large_bound<A> + large_series_bound * series / (y.hi * (1 - 0x1.52p-12)),
+                "log(2a) + S"};
     }
-    return magnitude < z_from_2_bits ? with_bound(asinh_near<A>(a), near_bound)
-           : magnitude < large_bits  ? with_bound(asinh_far<A>(a), far_bound)
-                                     : with_bound(asinh_large<A>(a), large_bound);
+    return magnitude < z_from_2_bits ? with_bound(asinh_near<A>(a), near_bound, "log(z), z < 2")
+           : magnitude < large_bits  ? with_bound(asinh_far<A>(a), far_bound, "log(z), z >= 2")
+                                     : with_bound(asinh_large<A>(a), large_bound, "log(2a) + S");
 }
 
 }  // namespace

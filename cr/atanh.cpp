@@ -43,29 +43,31 @@
 //       halving is exact.
 //
 //   These are the second step's paths.  A first step comes before it for
-//   2^-9 <= a < 1:
+//   2^-9 <= a < 1, with V = 2^-64:
 //
 //   2^-9 <= a < 2^-3:  y = a + a^3 (c0 + v Q(v)), v = a^2, the odd
 //       polynomial of first_polynomials.hpp (its coefficients generated
 //       and its own error checked by the generator), in two parts, within
-//       1.268 V |y| (odd_bound), V = 2^-64; its radius is hi times
+//       1.268 V |y| (odd_bound); its radius is hi times
 //       first_step_radius(eps, 2^-14).
 //
-//   2^-3 <= a < 0.34:  y = log(q)/2 on the same q (whose error adds
-//       2^-30.4 V), in two parts hi + lo to about 2^-62 (log_first,
-//       log_core.hpp, errs by at most log_first_bound = 2.344 V |y|),
-//       halved (exactly); its radius is half of hi times
-//       first_step_radius(eps, 2^-9.99) (log_core.hpp).
+//   2^-3 <= a <= 15/16:  y = P(a - c), the polynomial of a's interval (c
+//       its midpoint) in the table of piecewise.hpp, 16 intervals a binade
+//       below 1/2 and 128 from 1/2 on (each at most 1/32 of its distance to
+//       the pole), chosen without a branch; no quotient or logarithm;
+//       within piece_bound (1.06 V |y| with FMA, 1.74 V without); its radius
+//       is hi times first_step_radius(eps, piece_low).
 //
-//   0.34 <= a < 1:  the second step's path alone, log_core_from_2 on the
-//       same q (as cheap as the first step's logarithm there, since it
-//       needs no exact square).
+//   15/16 < a < 1:  the second step's path alone, log_core_from_2 on q
+//       (as cheap as a first step's logarithm there, since it needs no
+//       exact square).
 //
-//   first_step_radius gives the least constant that covers the step's
-//   bound eps, the test's one inner rounding and the radius's own.  Where
-//   the first step's test fails (in about one call in 300, to nearest),
-//   the second step decides, and where that fails too, the accurate path.
-//   The series below 2^-9 is a one-step path.
+//   first_step_radius (log_core.hpp) gives the least constant that covers
+//   the step's bound eps, the test's one inner rounding and the radius's
+//   own.  Where the first step's test fails (measured: one call in 940 for
+//   the odd polynomial, in 850 on the table, to nearest), the second step
+//   decides, and where that fails too, the accurate path.  The series
+//   below 2^-9 is a one-step path.
 //
 //   Rounding test (rounding.hpp): decided when hi + mid + low -/+ radius
 //   round alike in the caller's mode.  The radius is a constant times a
@@ -88,6 +90,7 @@
 #include "log_core.hpp"
 #include "registry.hpp"
 #include "first_polynomials.hpp"
+#include "piecewise.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -106,7 +109,9 @@ constexpr std::uint64_t by_bits_bits = 0x03f0000000000000;  // 2^-960: below, a 
 constexpr std::uint64_t smallest_normal_bits = 0x0010000000000000;
 constexpr std::uint64_t logarithm_bits = 0x3f60000000000000;  // 2^-9: from here, the logarithm
 constexpr std::uint64_t q_from_2_bits = 0x3fd5c28f5c28f5c3;   // 0.34: from here, q > 2.03
-constexpr std::uint64_t first_log_bits = 0x3fc0000000000000;  // 2^-3: below, the first step's odd polynomial
+constexpr std::uint64_t first_pieces_bits = 0x3fc0000000000000;  // 2^-3: below, the first step's odd polynomial
+constexpr std::uint64_t half_bits = 0x3fe0000000000000;          // 1/2: from here, the table's second part
+constexpr std::uint64_t first_one_step_bits = 0x3fee000000000001;  // above 15/16, the second step's path alone
 
 // Times a for the series, times half the log core's magnitude for the
 // others; see the Method.
@@ -119,18 +124,18 @@ constexpr double series_bound = 1.723 * 0x1p-71;
 constexpr double near_bound = 2.810 * 0x1p-71;
 constexpr double far_bound = 1.563 * 0x1p-71;
 
-// The first step's radius, times the logarithm's hi: its bound (log_first's
-// and q's own error, relative to |y|; see the Method).
-template <class A>
-constexpr double first_log_bound = log_first_bound<A> + 0x1p-94;
+// The first step's bounds, relative to |y| (see the Method), and its
+// radii, times hi.
 template <class A>
 constexpr double first_odd_bound = odd_bound(atanh_polynomial::error, 0x1p-12 * 0.2033, 0.0);
 template <class A>
+constexpr double first_piece_bound = piece_bound<A>(atanh_piece_bounds);
+template <class A>
 constexpr double first_odd_radius = first_step_radius(first_odd_bound<A>, odd_low);
 template <class A>
-constexpr double first_log_radius = first_step_radius(first_log_bound<A>, log_first_low);
-static_assert(first_log_radius<with_fma> < 0x1p-61 && first_odd_radius<with_fma> < 0x1p-63);
-static_assert(first_log_radius<without_fma> < 0x1p-60);
+constexpr double first_piece_radius = first_step_radius(first_piece_bound<A>, piece_low(atanh_piece_bounds));
+static_assert(first_odd_radius<with_fma> < 0x1p-63 && first_piece_radius<with_fma> < 0x1p-63);
+static_assert(first_piece_radius<without_fma> < 0x1p-62);
 
 // 0 < |x| < 2^-27: x or its neighbour away from zero, by the mode m.
 [[gnu::noinline, gnu::cold]] double atanh_by_bits(double x, rounding m)
@@ -208,20 +213,33 @@ INVHYP_CR_INLINE approximation atanh_far(double a)
     return half_of(log_core_from_2<A, true>(q.hi, q.lo, 0, -0.0), far_radius);
 }
 
-// The first step's path: half the logarithm, exactly.
-template <class A>
-INVHYP_CR_INLINE estimate atanh_log_first(double a)
-{
-    const dd q = atanh_q<A>(a);
-    const log_estimate y = log_first<A, true>(q.hi, q.lo, 0, -0.0);
-    return {0.5 * y.hi, 0.5 * y.lo, y.hi * (0.5 * first_log_radius<A>)};
-}
-
+// The first step's paths.
 template <class A>
 INVHYP_CR_INLINE estimate atanh_odd_first(double a)
 {
     const log_estimate y = odd_polynomial<A, atanh_polynomial>(a);
     return {y.hi, y.lo, y.hi * first_odd_radius<A>};
+}
+
+// The bits of p where mask is all ones, of q where it is zero.
+INVHYP_CR_INLINE std::uint64_t select(std::uint64_t mask, std::uint64_t p, std::uint64_t q) { return (p & mask) | (q & ~mask); }
+
+// a's interval and midpoint in the table's first part (below 1/2, 16
+// intervals a binade) or its second (128 a binade), chosen by masks on
+// a's bits, without a branch (arguments on both sides of 1/2 would cost a
+// misprediction each otherwise).
+template <class A>
+INVHYP_CR_INLINE estimate atanh_piece_first(double a)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
+    const std::uint64_t first_part = std::uint64_t{0} - static_cast<std::uint64_t>(bits < half_bits);
+    const std::uint64_t index =
+        select(first_part, piece_index<4>(bits, first_pieces_bits), 32 + piece_index<7>(bits, half_bits));
+    const std::uint64_t c_bits = select(first_part, std::bit_cast<std::uint64_t>(piece_midpoint<4>(bits)),
+                                        std::bit_cast<std::uint64_t>(piece_midpoint<7>(bits)));
+    const double d = a - std::bit_cast<double>(c_bits);  // exact
+    const log_estimate y = piece_value<A>(atanh_pieces[index], d);
+    return {y.hi, y.lo, y.hi * first_piece_radius<A>};
 }
 
 // The second step, for every x (the special cases again, and the series,
@@ -257,9 +275,9 @@ INVHYP_CR_INLINE fast_result atanh_first(double x)
     const double sign = sign_of(x);
     if (magnitude < logarithm_bits)
         return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return atanh_series<A>(v); });
-    if (magnitude < q_from_2_bits) {
+    if (magnitude < first_one_step_bits) {
         return evaluate_and_round<R>(a, sign, [magnitude](double v) INVHYP_CR_LAMBDA_INLINE {
-            return magnitude < first_log_bits ? atanh_odd_first<A>(v) : atanh_log_first<A>(v);
+            return magnitude < first_pieces_bits ? atanh_odd_first<A>(v) : atanh_piece_first<A>(v);
         });
     }
     // One step: the second step's own path.
@@ -334,17 +352,18 @@ INVHYP_CR_INLINE step_approximation atanh_step(double x, int step)
 {
     const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
     const double a = std::bit_cast<double>(magnitude);
-    const auto with_bound = [](const approximation& y, double bound) {
-        return step_approximation{y.hi, y.mid, y.low, bound};
+    const auto with_bound = [](const approximation& y, double bound, const char* path) {
+        return step_approximation{y.hi, y.mid, y.low, bound, path};
     };
-    if (magnitude < logarithm_bits) return with_bound(atanh_series<A>(a), series_bound);
-    if (step == 1 && magnitude < q_from_2_bits) {
-        const bool odd = magnitude < first_log_bits;
-        const estimate y = odd ? atanh_odd_first<A>(a) : atanh_log_first<A>(a);
-        return {y.hi, y.lo, 0.0, odd ? first_odd_bound<A> : first_log_bound<A>};
+    if (magnitude < logarithm_bits) return with_bound(atanh_series<A>(a), series_bound, "series");
+    if (step == 1 && magnitude < first_one_step_bits) {
+        const bool odd = magnitude < first_pieces_bits;
+        const estimate y = odd ? atanh_odd_first<A>(a) : atanh_piece_first<A>(a);
+        return {y.hi, y.lo, 0.0, odd ? first_odd_bound<A> : first_piece_bound<A>,
+                odd ? "odd polynomial" : "table of polynomials"};
     }
-    return magnitude < q_from_2_bits ? with_bound(atanh_near<A>(a), near_bound)
-                                     : with_bound(atanh_far<A>(a), far_bound);
+    return magnitude < q_from_2_bits ? with_bound(atanh_near<A>(a), near_bound, "log(q), q < 2")
+                                     : with_bound(atanh_far<A>(a), far_bound, "log(q), q >= 2");
 }
 
 }  // namespace

@@ -30,12 +30,13 @@ bool fma_supported();
 // evaluated in round-to-nearest, and the bound its method proves for it
 // relative to |f(x)|: for the tests that measure it.  step is 1 or 2, and
 // x an argument of one of that step's evaluated paths (neither tiny nor a
-// special case).
+// special case); path names the path taken.
 struct step_approximation {
     double hi;
     double mid;
     double low;
     double bound;
+    const char* path;
 };
 
 double asinh_fma(double x);

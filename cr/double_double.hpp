@@ -29,9 +29,29 @@ struct dd {
     double lo;
 };
 
+// v in the low lane of a vector register, the upper lane whatever the
+// register holds: for the instructions below, whose results' upper lanes
+// are not looked at (the intrinsics that set the low lane alone clear the
+// upper one, an instruction more).
+INVHYP_CR_INLINE __m128d low_lane(double v)
+{
+#if defined(__clang__)
+    __m128d r = _mm_undefined_pd();  // clang inserts v and leaves the rest as it is
+    r[0] = v;
+#else
+    __m128d r;  // GCC clears the upper lane of the form above; an empty asm ties v's register instead
+    __asm__("" : "=x"(r) : "0"(v));
+#endif
+    return r;
+}
+
 // The correctly rounded square root, as the instruction gives it (no errno
 // check, no call).
-INVHYP_CR_INLINE double square_root(double v) { return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(v))); }
+INVHYP_CR_INLINE double square_root(double v)
+{
+    const __m128d x = low_lane(v);
+    return _mm_cvtsd_f64(_mm_sqrt_sd(x, x));
+}
 
 // s + e = a + b exactly, when a = 0 or the exponent of a is at least that of
 // b (in particular when |a| >= |b|).  Fast2Sum (Dekker).

@@ -1,6 +1,7 @@
 // The logarithm of a double-double z >= 1, the common end of the three
 // functions' logarithmic paths: log_first, the first step's, in two
-// parts to about 2^-62; log_core for any such z, log_core_from_2 (cheaper)
+// parts to about 2^-62 (log_first_huge for log(2x), x >= 2^32, mostly in
+// plain double); log_core for any such z, log_core_from_2 (cheaper)
 // for z >= 2 - 2^-9, where the result exceeds ln2 - 2^-9, the second
 // step's, in three parts to about 2^-70.
 //
@@ -44,6 +45,46 @@
 //   In all 2.341 V with FMA and 4.345 V without, times 1 + 2^-10 for E =
 //   j = 0: log_first_bound = 2.344 V and 4.350 V.  |lo| <= 2^-9.99 |y|, and so hi is
 //   within (1 - 2^-9.98, 1 + 2^-9.98) |y|, for the caller's radius.
+//
+//   For the large arguments' log(2x) + extra, x >= 2^4 (k = 1, zl = 0,
+//   so E >= 5 and tl = p_lo exactly, |extra| <= 2^-9.99), the same terms
+//   as absolute errors, in units of 2^-72: the truncation |th|^8 / 8 /
+//   (1 - tau) 0.126; 1/3's rounding 0.001; Q7's and th2 th's roundings
+//   3u |th|^3 0.012; the tail tl th^3 + tl^2 0.004; the sums before the
+//   last, each u times a term below 2^-28.4 (E ln2_lo and -log(r)'s low
+//   part below 2^-33, top.lo below 2^-43.5) 0.004; the multiply-add of
+//   -th^2/2, u |lo'| with |lo'| <= 2^-18.99 (and without FMA the
+//   product's rounding, u th^2 / 2, 1.0 more) 1.006; the last sum, u
+//   (2^-18.99 + |extra|): 1.006 and u |extra|; the table's and ln2's
+//   representation, (|E| + 1) 2^-97, 0.001.  In all 2.160 2^-72 with FMA
+//   and 3.160 2^-72 without, plus u |extra|: against y >= log(2^5) -
+//   2^-9.99 >= 3.4647, log_first_large_bound = 0.624 and 0.913 2^-72 |y|
+//   (the caller adds u |extra| and its own error of extra).
+//
+// Method of log_first_huge
+//
+//   log(2x) for x >= 2^32 (E >= 33, y >= log(2^33) = 22.87), in plain
+//   double but for the exact sum of the table's terms: the same reduction,
+//   with FMA t = m r - 1 rounded once (a multiply-add), without it t = th
+//   (exact) and tl = p_lo added to the sums below (th is there at once,
+//   tl only after the exact product's last steps), hi = big = E ln2_hi +
+//   l_hi (exact), and
+//
+//     lo = t + (((E ln2_lo + l_lo) + tl) + t^2 (-1/2 + t Q6(t))),
+//
+//   Q6 = 1/3 - x/4 + x^2/5 - x^3/6 (coefficients rounded to nearest) as
+//   (c3 + c4 t) + t^2 (c5 + c6 t).  Absolute errors, m r - 1 in [-tau,
+//   tau] as checked by the generator (and |th| <= tau + 2^-53): with FMA
+//   t's rounding at most 2^-63, which moves log1p by 2^-63 (1 + 2^-8);
+//   without it log1p(th + tl) - log1p(th) - tl = -tl th / (1 + th) + ...,
+//   at most 2^-62 (1 + 2^-8); the truncation |t|^7 / 7 / (1 - tau) <=
+//   2^-65.8; the last sum's rounding u |lo|, |lo| <= 2^-8.99: 2^-61.99;
+//   t^2, -1/2 + t Q6, the inner sums and Q6 (within 0.7u of 1/3 and 2^-55
+//   for c3 itself) each u times a term below 2^-18.99: 3 2^-72; E ln2_lo +
+//   l_lo's rounding and the table's and ln2's representation, (E + 1)
+//   2^-97, below 2^-85.  In all 3.155 2^-63 with FMA and 4.159 2^-63
+//   without, against y: log_first_huge_bound = 0.277 and 0.364 2^-64 |y|,
+//   |lo| <= 2^-13.5 |y| and hi within (1 - 2^-13.4, 1 + 2^-13.4) |y|.
 //
 // Method of log_core
 //
@@ -190,8 +231,14 @@ struct log_reduction {
     const log_entry* c;
 };
 
-template <class A, bool with_low>
-INVHYP_CR_INLINE log_reduction log_reduce(double zh, double zl, int k)
+// zh's interval and exponent: m = zh 2^-e, the entry, 1023 + e.
+struct log_place {
+    double m;
+    const log_entry* c;
+    std::uint64_t biased_e;
+};
+
+INVHYP_CR_INLINE log_place log_locate(double zh)
 {
     constexpr std::uint64_t half_index_step = std::uint64_t{1} << (51 - log_index_bits);
     constexpr std::uint64_t index_mask = (std::uint64_t{1} << log_index_bits) - 1;
@@ -199,16 +246,27 @@ INVHYP_CR_INLINE log_reduction log_reduce(double zh, double zl, int k)
     const std::uint64_t shifted = bits + half_index_step;
     const std::uint64_t biased_e = shifted >> 52;  // 1023 + e, zh >= 1
     const std::uint64_t j = (shifted >> (52 - log_index_bits)) & index_mask;
-    const double m = std::bit_cast<double>(bits - ((biased_e - 1023) << 52));
-    const log_entry& c = log_table[j];
-    const dd p = A::two_prod_short(m, c.r);
+    return {std::bit_cast<double>(bits - ((biased_e - 1023) << 52)), &log_table[j], biased_e};
+}
+
+INVHYP_CR_INLINE double exponent_of(const log_place& p, int k)
+{
+    return static_cast<double>(static_cast<int>(p.biased_e) - 1023 + k);
+}
+
+template <class A, bool with_low>
+INVHYP_CR_INLINE log_reduction log_reduce(double zh, double zl, int k)
+{
+    const log_place place = log_locate(zh);
+    const log_entry& c = *place.c;
+    const dd p = A::two_prod_short(place.m, c.r);
     const double th = p.hi - 1.0;  // exact
     double tl = p.lo;
     if constexpr (with_low) {
-        const double scale = std::bit_cast<double>((2046 - biased_e) << 52);  // 2^-e, e <= 1022
+        const double scale = std::bit_cast<double>((2046 - place.biased_e) << 52);  // 2^-e, e <= 1022
         tl = A::mul_add(zl * scale, c.r, p.lo);
     }
-    return {th, tl, static_cast<double>(static_cast<int>(biased_e) - 1023 + k), &c};
+    return {th, tl, exponent_of(place, k), &c};
 }
 
 // The coefficients of log1p's Taylor series, rounded to nearest.
@@ -250,6 +308,11 @@ inline constexpr double log_first_bound =
     (0.251 + 0.002 + 0.030 + 0.040 + 0.010 + 2.007 + (A::fused ? 0.0 : 2.004) + 0.001) * (1 + 0x1p-10) *
     first_step_unit;
 inline constexpr double log_first_low = 0x1.02p-10;  // 2^-9.99 < 0x1.02p-10
+template <class A>
+inline constexpr double log_first_large_bound = (A::fused ? 2.160 : 3.160) * 0x1p-72 / 3.4647;
+// |lo| <= 2^-18.99 + |extra|, so the rounding test's 2^-52 |lo| is at most
+// 2^-52 |extra| and this, relative to |y|.
+inline constexpr double log_first_large_low = 0x1.02p-19 / 3.4647;  // 2^-18.99 < 0x1.02p-19
 
 // The first step's logarithm, hi + lo.
 struct log_estimate {
@@ -276,18 +339,48 @@ INVHYP_CR_INLINE log_estimate log_first(double zh, double zl, int k, double extr
     return {top.hi, A::mul_add(-0.5 * th, th, rest) + extra};  // - th^2/2, exactly with FMA
 }
 
+// log_first_huge's bound and |lo| against |y| (see its Method).
+template <class A>
+inline constexpr double log_first_huge_bound = (A::fused ? 3.155 : 4.159) * 0x1p-63 / 22.87;
+inline constexpr double log_first_huge_low = 0x1.7p-14;  // 2^-13.4 < 0x1.7p-14
+
+template <class A>
+INVHYP_CR_INLINE log_estimate log_first_huge(double x)
+{
+    const log_place place = log_locate(x);
+    const log_entry& c = *place.c;
+    const double e_total = exponent_of(place, 1);
+    double t;  // m r - 1 rounded once with FMA; th without it, tl added last
+    double tl = 0.0;
+    if constexpr (A::fused) {
+        t = A::mul_add(place.m, c.r, -1.0);
+    } else {
+        const dd p = A::two_prod_short(place.m, c.r);
+        t = p.hi - 1.0;  // exact
+        tl = p.lo;
+    }
+    const double t2 = t * t;
+    const double q = A::mul_add(t2, A::mul_add(t, log1p_c6, log1p_c5), A::mul_add(t, log1p_c4, log1p_c3));
+    const double big = A::mul_add(e_total, ln2_hi, c.l_hi);  // exact
+    const double sums = A::mul_add(e_total, ln2_lo, c.l_lo) + tl;
+    return {big, t + A::mul_add(t2, A::mul_add(t, q, -0.5), sums)};
+}
+
 // A first step's error radius, as a constant to multiply hi by, for a
 // bound eps (relative to |y|) and a low part of at most low |y|: the
 // rounding test's condition (rounding.hpp) err (1 - 2^-52) >= eps |y| +
 // 2^-52 |lo|, with err = hi c rounded (at most 2^-53 below hi c) and hi
 // >= |y| (1 - low - eps).  The constant is the least multiple of 2^-72
-// (exact in any product's rounding) that satisfies it.
+// (exact in any product's rounding) that satisfies it (radius_constant).
+constexpr double radius_constant(double needed)
+{
+    const double scaled = needed * 0x1p72;  // exact
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    return static_cast<double>(whole + (static_cast<double>(whole) < scaled ? 1 : 0)) * 0x1p-72;
+}
 constexpr double first_step_radius(double eps, double low)
 {
-    const double needed = (eps + 0x1p-52 * low) / ((1.0 - 0x1p-52) * (1.0 - 0x1p-53) * (1.0 - low - eps));
-    double c = 0.0;
-    while (c < needed) c += 0x1p-72;
-    return c;
+    return radius_constant((eps + 0x1p-52 * low) / ((1.0 - 0x1p-52) * (1.0 - 0x1p-53) * (1.0 - low - eps)));
 }
 
 template <class A, bool with_low>

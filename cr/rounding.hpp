@@ -230,7 +230,7 @@ INVHYP_CR_INLINE fast_result round_if_decided_in(const estimate& y)
 
 
 // The smaller of a and b (neither a NaN), without a branch.
-INVHYP_CR_INLINE double minimum(double a, double b) { return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b))); }
+INVHYP_CR_INLINE double minimum(double a, double b) { return _mm_cvtsd_f64(_mm_min_sd(low_lane(a), low_lane(b))); }
 
 // v with its sign flipped where sign (0 or -0) is -0.
 INVHYP_CR_INLINE double flip_sign(double v, double sign) { return _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(v), _mm_set_sd(sign))); }

@@ -4,31 +4,31 @@
 //   build/bin/invhyp_cr_generate_tables series > cr/series_table.hpp
 //
 // The first step's polynomials (first_polynomials.hpp): y ~ b (1 + t
-// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail (the head of 26
-// bits), for asinh and atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3 (an
-// odd polynomial), for acosh with t = x - 1, b = sqrt(2t), 2^-52 <= t <=
-// 2^-4; fitted by weighted least squares to the relative error.  The
+// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail, for asinh and
+// atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3 (an odd polynomial; the
+// head of 26 bits), for acosh with t = x - 1, b = sqrt(2t), 2^-52 <= t <=
+// 2^-4 (the head of 5 bits); fitted by weighted least squares to the
+// relative error, c1 ... c7 again to the c0 stored for acosh.  The
 // generator has checked, from these rounded coefficients at 512 bits,
 // that the relative error of b (1 + t P(t)) stays below 0.9 of the bound
 // given with them on 2^14 points of each range and at each local
-// maximum refined (largest: 2^-74.81 for asinh, 2^-68.33 for atanh, 2^-68.26 for acosh).
+// maximum refined (largest: 2^-69.31 for asinh, 2^-68.33 for atanh, 2^-66.95 for acosh).
 #pragma once
 
 namespace invhyp::cr::detail {
 
 struct asinh_polynomial {
-    static constexpr int degree = 7;
+    static constexpr int degree = 6;
     static constexpr double c0_head = -0x1.5555558p-3;
-    static constexpr double c0_tail = 0x1.5555555576d38p-30;
-    static constexpr double c1 = 0x1.333333333332fp-4;
-    static constexpr double c2 = -0x1.6db6db6db56a5p-5;
-    static constexpr double c3 = 0x1.f1c71c6ded575p-6;
-    static constexpr double c4 = -0x1.6e8ba00efb382p-6;
-    static constexpr double c5 = 0x1.1c4d897ea76e3p-6;
-    static constexpr double c6 = -0x1.c8faf87907a0cp-7;
-    static constexpr double c7 = 0x1.64f36341e8a9ap-7;
+    static constexpr double c0_tail = 0x1.5555557519aa2p-30;
+    static constexpr double c1 = 0x1.3333333333012p-4;
+    static constexpr double c2 = -0x1.6db6db6cdff63p-5;
+    static constexpr double c3 = 0x1.f1c71abb2e484p-6;
+    static constexpr double c4 = -0x1.6e8ab2f45480dp-6;
+    static constexpr double c5 = 0x1.1c0669dd51183p-6;
+    static constexpr double c6 = -0x1.b2dae5fd6384dp-7;
     // |b (1 + t P(t)) - y| <= error |y|
-    static constexpr double error = 0x1p-70;
+    static constexpr double error = 0x1p-69;
 };
 
 struct atanh_polynomial {
@@ -48,15 +48,15 @@ struct atanh_polynomial {
 
 struct acosh_polynomial {
     static constexpr int degree = 7;
-    static constexpr double c0_head = -0x1.5555558p-4;
-    static constexpr double c0_tail = 0x1.55555574db32cp-31;
-    static constexpr double c1 = 0x1.333333333313ap-6;
-    static constexpr double c2 = -0x1.6db6db6d5fd9dp-8;
-    static constexpr double c3 = 0x1.f1c71bfd6a3dap-10;
-    static constexpr double c4 = -0x1.6e8b77be2f8f9p-11;
-    static constexpr double c5 = 0x1.1c45687b7cbbbp-12;
-    static constexpr double c6 = -0x1.c73b8309a87afp-14;
-    static constexpr double c7 = 0x1.50d267beb7bbp-15;
+    static constexpr double c0_head = -0x1.5p-4;
+    static constexpr double c0_tail = -0x1.5555555555546p-10;
+    static constexpr double c1 = 0x1.3333333333143p-6;
+    static constexpr double c2 = -0x1.6db6db6d60d4dp-8;
+    static constexpr double c3 = 0x1.f1c71bfe4e58dp-10;
+    static constexpr double c4 = -0x1.6e8b77f7330b8p-11;
+    static constexpr double c5 = 0x1.1c45707674fdap-12;
+    static constexpr double c6 = -0x1.c73caf6c7b573p-14;
+    static constexpr double c7 = 0x1.50db702672a7ep-15;
     // |b (1 + t P(t)) - y| <= error |y|
     static constexpr double error = 0x1p-66;
 };

@@ -4,9 +4,11 @@
 //   invhyp_cr_generate_tables log       > cr/log_table.cpp
 //   invhyp_cr_generate_tables accurate  > cr/accurate_table.cpp
 //   invhyp_cr_generate_tables series    > cr/series_table.hpp
+//   invhyp_cr_generate_tables piece     > cr/piece_table.hpp
 //
 // Besides the values, it checks the properties of the tables that the
-// error bounds in log_core.hpp and accurate.cpp rest on, and fails (exit
+// error bounds in log_core.hpp, first_polynomials.hpp, piecewise.hpp and
+// accurate.cpp rest on, and fails (exit
 // status 1, nothing printed) if one does not hold.  tests/cr runs it and
 // compares its output with the committed files.
 #include "tools/mpfr_value.hpp"
@@ -14,6 +16,7 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -232,9 +235,12 @@ int print_accurate_table()
 //                  y = f(a): f(a) ~ a + a^3 P(a^2), an odd polynomial;
 //   acosh:         t = x - 1 in [2^-52, 2^-4], b = sqrt(2t), y = acosh(x),
 //
-// P of degree 7 (8 coefficients) for asinh and atanh, 9 for acosh, its
-// first coefficient split into a head of 26 bits and a tail, the others
-// rounded to nearest.
+// P of degree 6 for asinh (7 coefficients; its error is 2^-69.3 against
+// 2^-74.8 with degree 7, still below a bound of 2^-69), 7 for atanh and
+// acosh, its first coefficient split into a head and a tail, the others
+// rounded to nearest: a head of 26 bits for asinh and atanh, of 5 bits for
+// acosh (so that t c0_head is exact for t of 48 bits, as x - 1 is below 1
+// + 2^-4), and then c1 ... c7 fitted again to the c0 stored.
 //
 // The fit: weighted least squares at 96 Chebyshev points of t in [0, t_top]
 // of the target g(t) = (y / b - 1) / t, each weighted by t b / y, so that
@@ -255,14 +261,15 @@ struct series_form {
     series_function f;
     const char* name;
     int degree;
+    int head_bits;  // of c0_head
     double t_lo_log2, t_top_log2;
     double bound;  // claimed: |b (1 + t P(t)) - y| <= bound y
 };
 
 const series_form series_forms[] = {
-    {series_function::asinh, "asinh", 7, -18, -6, 0x1p-70},
-    {series_function::atanh, "atanh", 7, -18, -6, 0x1p-66},
-    {series_function::acosh, "acosh", 7, -52, -4, 0x1p-66},
+    {series_function::asinh, "asinh", 6, 26, -18, -6, 0x1p-69},
+    {series_function::atanh, "atanh", 7, 26, -18, -6, 0x1p-66},
+    {series_function::acosh, "acosh", 7, 5, -52, -4, 0x1p-66},
 };
 
 // b(t) and y(t) of the form.
@@ -310,10 +317,12 @@ double series_error(mpfr_srcptr t, const series_form& form, const series_fit& fi
     return mpfr_get_d(e, MPFR_RNDN);
 }
 
-series_fit fit_series(const series_form& form)
+// The weighted least-squares coefficients c[first], ..., c[degree] of
+// the form's target less c0 (first = 1: c0 fixed), see above.
+std::vector<std::unique_ptr<mpfr_value>> solve_series(const series_form& form, int first, mpfr_srcptr c0)
 {
     constexpr int points = 96;
-    const int terms = form.degree + 1;
+    const int terms = form.degree + 1 - first;
     const auto at = [](std::vector<std::unique_ptr<mpfr_value>>& v, int i) -> mpfr_value& {
         return *v[static_cast<std::size_t>(i)];
     };
@@ -343,10 +352,12 @@ series_fit fit_series(const series_form& form)
         mpfr_div(g, y, b, MPFR_RNDN);
         mpfr_sub_ui(g, g, 1, MPFR_RNDN);
         mpfr_div(g, g, t, MPFR_RNDN);
+        if (first == 1) mpfr_sub(g, g, c0, MPFR_RNDN);
         mpfr_mul(w, t, b, MPFR_RNDN);
         mpfr_div(w, w, y, MPFR_RNDN);
         mpfr_sqr(w, w, MPFR_RNDN);  // the squared weight
         mpfr_set_ui(u, 1, MPFR_RNDN);
+        if (first == 1) mpfr_set(u, t, MPFR_RNDN);
         for (int k = 0; k < terms; ++k) {
             mpfr_set(at(powers, k), u, MPFR_RNDN);
             mpfr_mul(u, u, t, MPFR_RNDN);
@@ -381,23 +392,36 @@ series_fit fit_series(const series_form& form)
             mpfr_sub(at(rhs, r), at(rhs, r), u, MPFR_RNDN);
         }
     }
-    auto c = make(terms);
+    auto c = make(form.degree + 1);
     for (int r = terms - 1; r >= 0; --r) {
-        mpfr_set(at(c, r), at(rhs, r), MPFR_RNDN);
+        mpfr_value& cr = at(c, r + first);
+        mpfr_set(cr, at(rhs, r), MPFR_RNDN);
         for (int k = r + 1; k < terms; ++k) {
-            mpfr_mul(u, at(A[static_cast<std::size_t>(r)], k), at(c, k), MPFR_RNDN);
-            mpfr_sub(at(c, r), at(c, r), u, MPFR_RNDN);
+            mpfr_mul(u, at(A[static_cast<std::size_t>(r)], k), at(c, k + first), MPFR_RNDN);
+            mpfr_sub(cr, cr, u, MPFR_RNDN);
         }
-        mpfr_div(at(c, r), at(c, r), at(A[static_cast<std::size_t>(r)], r), MPFR_RNDN);
+        mpfr_div(cr, cr, at(A[static_cast<std::size_t>(r)], r), MPFR_RNDN);
     }
+    return c;
+}
+
+series_fit fit_series(const series_form& form)
+{
+    mpfr_value t(series_precision), u(series_precision), c0(series_precision);
+    auto c = solve_series(form, 0, c0);
     series_fit fit;
-    mpfr_value head(26);
-    mpfr_set(head, at(c, 0), MPFR_RNDN);
-    fit.c0_head = mpfr_get_d(head, MPFR_RNDN);  // exact: 26 bits
-    mpfr_sub_d(u, at(c, 0), fit.c0_head, MPFR_RNDN);
+    mpfr_value head(form.head_bits);
+    mpfr_set(head, *c[0], MPFR_RNDN);
+    fit.c0_head = mpfr_get_d(head, MPFR_RNDN);  // exact: head_bits bits
+    mpfr_sub_d(u, *c[0], fit.c0_head, MPFR_RNDN);
     fit.c0_tail = mpfr_get_d(u, MPFR_RNDN);
-    fit.c.assign(static_cast<std::size_t>(terms), 0.0);
-    for (int k = 1; k < terms; ++k) fit.c[static_cast<std::size_t>(k)] = mpfr_get_d(at(c, k), MPFR_RNDN);
+    // With a short head the tail's rounding matters: the others fitted
+    // again to the c0 stored.
+    mpfr_set_d(c0, fit.c0_head, MPFR_RNDN);
+    mpfr_add_d(c0, c0, fit.c0_tail, MPFR_RNDN);
+    if (form.head_bits < 26) c = solve_series(form, 1, c0);
+    fit.c.assign(static_cast<std::size_t>(form.degree + 1), 0.0);
+    for (int k = 1; k <= form.degree; ++k) fit.c[static_cast<std::size_t>(k)] = mpfr_get_d(*c[static_cast<std::size_t>(k)], MPFR_RNDN);
 
     // The check: sampled, then each local maximum refined.
     constexpr int samples = 1 << 14;
@@ -447,10 +471,11 @@ int print_series_table()
     std::printf("//   build/bin/invhyp_cr_generate_tables series > cr/series_table.hpp\n");
     std::printf("//\n");
     std::printf("// The first step's polynomials (first_polynomials.hpp): y ~ b (1 + t\n");
-    std::printf("// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail (the head of 26\n");
-    std::printf("// bits), for asinh and atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3 (an\n");
-    std::printf("// odd polynomial), for acosh with t = x - 1, b = sqrt(2t), 2^-52 <= t <=\n");
-    std::printf("// 2^-4; fitted by weighted least squares to the relative error.  The\n");
+    std::printf("// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail, for asinh and\n");
+    std::printf("// atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3 (an odd polynomial; the\n");
+    std::printf("// head of 26 bits), for acosh with t = x - 1, b = sqrt(2t), 2^-52 <= t <=\n");
+    std::printf("// 2^-4 (the head of 5 bits); fitted by weighted least squares to the\n");
+    std::printf("// relative error, c1 ... c7 again to the c0 stored for acosh.  The\n");
     std::printf("// generator has checked, from these rounded coefficients at 512 bits,\n");
     std::printf("// that the relative error of b (1 + t P(t)) stays below 0.9 of the bound\n");
     std::printf("// given with them on 2^14 points of each range and at each local\n");
@@ -477,6 +502,381 @@ int print_series_table()
     return 0;
 }
 
+
+// The first step's tables of polynomials (piecewise.hpp).  Each table
+// covers a range of v in intervals of 2^-s of a binade, [2^e (1 + k 2^-s),
+// 2^e (1 + (k + 1) 2^-s)), in order of v, each with its midpoint c and a
+// polynomial P(d) = a0 + a1 d + ... + a10 d^10 ~ y = f(c + d):
+//
+//   asinh:  v = a in [2^-3, 2^4), f(v) = asinh(v), s = 4: 112 intervals;
+//   acosh:  v = w = x - 1 in [2^-4, 2^4), f(v) = acosh(1 + v), s = 4: 128;
+//   atanh:  v = a in [2^-3, 2^-1), f(v) = atanh(v), s = 4: 32 intervals,
+//           then in [2^-1, 15/16 + 2^-8), s = 7 (intervals of 2^-8, at
+//           most 1/32 of the distance to the pole at 1): 113.
+//
+// a0 = a0_hi + a0_lo (two doubles), a1 = a1_hi + a1_lo (a1_hi of 26
+// bits), the others doubles.  The fit: weighted least squares at 48
+// Chebyshev points of d in [-h, h] (h = 2^(e-s-1), half the interval), each
+// weighted by 1/y, so that what is minimised is the relative error; the
+// coefficients are rounded one at a time from a0 on, those not yet rounded
+// fitted again after each, the normal equations solved in MPFR at 320
+// bits.  The check: the relative error |P(d) - y| / y with the stored
+// coefficients, computed exactly from them, on 129 equally spaced points
+// of [-h, h] and at each local maximum refined by golden-section search;
+// the largest over the table must be below 0.9 of the bound printed.
+//
+// Besides, for the rounding errors of the evaluation (piecewise.hpp), the
+// generator bounds over each interval, from the stored coefficients and
+// y_min = min |y| over the interval (f is monotonic on it: an end):
+//
+//   R3abs = |a3| + |a4| h + ... + |a10| h^7,  Rabs = |a2| + h R3abs,
+//   Uabs = |a1_lo| + h Rabs,
+//
+// and prints the largest over the table of h Uabs / y_min (du), h^2
+// Rabs / y_min (d2r) and h^3 R3abs / y_min (d3r3), rounded up; and it
+// checks that h |a1_hi| (1 + 2^-52) < |a0_hi| (for Fast2Sum).
+constexpr mpfr_prec_t piece_precision = 320;
+constexpr int piece_degree = 10;
+constexpr int piece_terms = piece_degree + 1;
+
+enum class piece_function { asinh, acosh_of_w, atanh, atanh_of_b };
+
+struct piece_part {
+    piece_function f;
+    int first_exponent;  // the part starts at 2^first_exponent
+    int split_bits;      // 2^split_bits intervals per binade
+    int intervals;
+};
+
+struct piece_table {
+    const char* name;
+    const char* text;
+    std::vector<piece_part> parts;
+    double bound;  // claimed: |P(d) - y| <= bound y
+};
+
+const piece_table piece_tables[] = {
+    {"asinh", "asinh(v), v = a in [2^-3, 2^4), 16 intervals a binade", {{piece_function::asinh, -3, 4, 112}}, 0x1p-69},
+    {"acosh", "acosh(1 + v), v = x - 1 in [2^-4, 2^4), 16 intervals a binade",
+     {{piece_function::acosh_of_w, -4, 4, 128}}, 0x1p-69},
+    {"atanh", "atanh(v), v = a in [2^-3, 2^-1), 16 intervals a binade, then in [2^-1, 15/16 + 2^-8), 128",
+     {{piece_function::atanh, -3, 4, 32}, {piece_function::atanh, -1, 7, 113}},
+     0x1p-69},
+};
+
+void evaluate_piece(mpfr_ptr y, mpfr_srcptr v, piece_function f)
+{
+    mpfr_value t(piece_precision);
+    switch (f) {
+    case piece_function::asinh: mpfr_asinh(y, v, MPFR_RNDN); return;
+    case piece_function::acosh_of_w:
+        mpfr_add_ui(t, v, 1, MPFR_RNDN);  // exact at this precision
+        mpfr_acosh(y, t, MPFR_RNDN);
+        return;
+    case piece_function::atanh: mpfr_atanh(y, v, MPFR_RNDN); return;
+    case piece_function::atanh_of_b:
+        mpfr_ui_sub(t, 1, v, MPFR_RNDN);  // exact
+        mpfr_atanh(y, t, MPFR_RNDN);
+        return;
+    }
+}
+
+struct piece_fit {
+    double a0_hi, a0_lo, a1_hi, a1_lo;
+    std::array<double, piece_terms> a{};  // a[2] ... a[10]; a[0] and a[1] unused
+    double largest_error = 0;
+    double du = 0, d2r = 0, d3r3 = 0;
+};
+
+// Coefficients k0 ... degree of the weighted least-squares fit to y at the
+// points d, those below k0 fixed at coef[k].
+void fit_from(int k0, const std::vector<std::unique_ptr<mpfr_value>>& ds,
+              const std::vector<std::unique_ptr<mpfr_value>>& ys, std::vector<std::unique_ptr<mpfr_value>>& coef)
+{
+    const int n = piece_terms - k0;
+    const auto make = [](int count) {
+        std::vector<std::unique_ptr<mpfr_value>> v;
+        for (int i = 0; i < count; ++i) {
+            v.push_back(std::make_unique<mpfr_value>(piece_precision));
+            mpfr_set_ui(*v.back(), 0, MPFR_RNDN);
+        }
+        return v;
+    };
+    auto A = make(n * n);
+    auto rhs = make(n);
+    auto powers = make(piece_terms);
+    mpfr_value g(piece_precision), w(piece_precision), u(piece_precision);
+    const auto at = [](std::vector<std::unique_ptr<mpfr_value>>& v, int i) -> mpfr_value& {
+        return *v[static_cast<std::size_t>(i)];
+    };
+    for (std::size_t i = 0; i < ds.size(); ++i) {
+        mpfr_srcptr d = *ds[i];
+        mpfr_srcptr y = *ys[i];
+        mpfr_set_ui(at(powers, 0), 1, MPFR_RNDN);
+        for (int k = 1; k < piece_terms; ++k) mpfr_mul(at(powers, k), at(powers, k - 1), d, MPFR_RNDN);
+        mpfr_set(g, y, MPFR_RNDN);  // y less the fixed terms
+        for (int k = 0; k < k0; ++k) {
+            mpfr_mul(u, at(coef, k), at(powers, k), MPFR_RNDN);
+            mpfr_sub(g, g, u, MPFR_RNDN);
+        }
+        mpfr_ui_div(w, 1, y, MPFR_RNDN);
+        mpfr_sqr(w, w, MPFR_RNDN);  // the squared weight
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) {
+                mpfr_mul(u, at(powers, r + k0), at(powers, c + k0), MPFR_RNDN);
+                mpfr_mul(u, u, w, MPFR_RNDN);
+                mpfr_add(at(A, r * n + c), at(A, r * n + c), u, MPFR_RNDN);
+            }
+            mpfr_mul(u, at(powers, r + k0), g, MPFR_RNDN);
+            mpfr_mul(u, u, w, MPFR_RNDN);
+            mpfr_add(at(rhs, r), at(rhs, r), u, MPFR_RNDN);
+        }
+    }
+    // Gaussian elimination with partial pivoting, then back substitution.
+    mpfr_value factor(piece_precision);
+    for (int col = 0; col < n; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < n; ++r)
+            if (mpfr_cmpabs(at(A, r * n + col), at(A, pivot * n + col)) > 0) pivot = r;
+        for (int c = 0; c < n; ++c) mpfr_swap(at(A, col * n + c), at(A, pivot * n + c));
+        mpfr_swap(at(rhs, col), at(rhs, pivot));
+        for (int r = col + 1; r < n; ++r) {
+            mpfr_div(factor, at(A, r * n + col), at(A, col * n + col), MPFR_RNDN);
+            for (int c = col; c < n; ++c) {
+                mpfr_mul(u, factor, at(A, col * n + c), MPFR_RNDN);
+                mpfr_sub(at(A, r * n + c), at(A, r * n + c), u, MPFR_RNDN);
+            }
+            mpfr_mul(u, factor, at(rhs, col), MPFR_RNDN);
+            mpfr_sub(at(rhs, r), at(rhs, r), u, MPFR_RNDN);
+        }
+    }
+    for (int r = n - 1; r >= 0; --r) {
+        mpfr_set(at(coef, r + k0), at(rhs, r), MPFR_RNDN);
+        for (int k = r + 1; k < n; ++k) {
+            mpfr_mul(u, at(A, r * n + k), at(coef, k + k0), MPFR_RNDN);
+            mpfr_sub(at(coef, r + k0), at(coef, r + k0), u, MPFR_RNDN);
+        }
+        mpfr_div(at(coef, r + k0), at(coef, r + k0), at(A, r * n + r), MPFR_RNDN);
+    }
+}
+
+// The stored polynomial at d, minus y, over y.
+double piece_error(const piece_fit& fit, double c, double d, piece_function f)
+{
+    mpfr_value v(piece_precision), y(piece_precision), p(piece_precision), dd(piece_precision);
+    mpfr_set_d(dd, d, MPFR_RNDN);
+    mpfr_add_d(v, dd, c, MPFR_RNDN);  // exact at this precision
+    evaluate_piece(y, v, f);
+    mpfr_set_d(p, fit.a[piece_degree], MPFR_RNDN);
+    for (int k = piece_degree - 1; k >= 2; --k) {
+        mpfr_mul(p, p, dd, MPFR_RNDN);
+        mpfr_add_d(p, p, fit.a[static_cast<std::size_t>(k)], MPFR_RNDN);
+    }
+    mpfr_mul(p, p, dd, MPFR_RNDN);
+    mpfr_add_d(p, p, fit.a1_hi, MPFR_RNDN);
+    mpfr_add_d(p, p, fit.a1_lo, MPFR_RNDN);
+    mpfr_mul(p, p, dd, MPFR_RNDN);
+    mpfr_add_d(p, p, fit.a0_hi, MPFR_RNDN);
+    mpfr_add_d(p, p, fit.a0_lo, MPFR_RNDN);
+    mpfr_sub(p, p, y, MPFR_RNDN);
+    mpfr_div(p, p, y, MPFR_RNDN);
+    return mpfr_get_d(p, MPFR_RNDN);
+}
+
+piece_fit fit_piece(piece_function f, double lo, double hi)
+{
+    constexpr int points = 48;
+    const double c = (lo + hi) / 2;  // exact
+    const double h = (hi - lo) / 2;  // exact
+    const auto make = [](int count) {
+        std::vector<std::unique_ptr<mpfr_value>> v;
+        for (int i = 0; i < count; ++i) {
+            v.push_back(std::make_unique<mpfr_value>(piece_precision));
+            mpfr_set_ui(*v.back(), 0, MPFR_RNDN);
+        }
+        return v;
+    };
+    auto ds = make(points);
+    auto ys = make(points);
+    mpfr_value u(piece_precision), v(piece_precision);
+    mpfr_const_pi(u, MPFR_RNDN);
+    for (int i = 0; i < points; ++i) {
+        mpfr_value& d = *ds[static_cast<std::size_t>(i)];
+        mpfr_mul_d(d, u, (i + 0.5) / points, MPFR_RNDN);
+        mpfr_cos(d, d, MPFR_RNDN);
+        mpfr_mul_d(d, d, h, MPFR_RNDN);
+        mpfr_add_d(v, d, c, MPFR_RNDN);
+        evaluate_piece(*ys[static_cast<std::size_t>(i)], v, f);
+    }
+    auto coef = make(piece_terms);
+    piece_fit fit;
+    fit_from(0, ds, ys, coef);
+    // a0 and a1 split, then each coefficient rounded and the rest fitted again.
+    fit.a0_hi = mpfr_get_d(*coef[0], MPFR_RNDN);
+    mpfr_sub_d(u, *coef[0], fit.a0_hi, MPFR_RNDN);
+    fit.a0_lo = mpfr_get_d(u, MPFR_RNDN);
+    mpfr_set_d(*coef[0], fit.a0_hi, MPFR_RNDN);
+    mpfr_add_d(*coef[0], *coef[0], fit.a0_lo, MPFR_RNDN);
+    fit_from(1, ds, ys, coef);
+    mpfr_value head(26);
+    mpfr_set(head, *coef[1], MPFR_RNDN);
+    fit.a1_hi = mpfr_get_d(head, MPFR_RNDN);  // exact: 26 bits
+    mpfr_sub_d(u, *coef[1], fit.a1_hi, MPFR_RNDN);
+    fit.a1_lo = mpfr_get_d(u, MPFR_RNDN);
+    mpfr_set_d(*coef[1], fit.a1_hi, MPFR_RNDN);
+    mpfr_add_d(*coef[1], *coef[1], fit.a1_lo, MPFR_RNDN);
+    for (int k = 2; k < piece_terms; ++k) {
+        fit_from(k, ds, ys, coef);
+        fit.a[static_cast<std::size_t>(k)] = mpfr_get_d(*coef[static_cast<std::size_t>(k)], MPFR_RNDN);
+        mpfr_set_d(*coef[static_cast<std::size_t>(k)], fit.a[static_cast<std::size_t>(k)], MPFR_RNDN);
+    }
+
+    // The check: sampled, then each local maximum refined.
+    constexpr int samples = 128;
+    const auto error_at = [&](double d) { return std::fabs(piece_error(fit, c, d, f)); };
+    std::vector<double> errors(samples + 1);
+    for (int i = 0; i <= samples; ++i) {
+        errors[static_cast<std::size_t>(i)] = error_at(-h + 2 * h * i / samples);
+        fit.largest_error = std::max(fit.largest_error, errors[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 1; i < samples; ++i) {
+        if (errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i - 1)] ||
+            errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i + 1)])
+            continue;
+        double l = -h + 2 * h * (i - 1) / samples, r = -h + 2 * h * (i + 1) / samples;
+        for (int step = 0; step < 50; ++step) {
+            const double m1 = l + (r - l) * 0.381966, m2 = r - (r - l) * 0.381966;
+            if (error_at(m1) > error_at(m2))
+                r = m2;
+            else
+                l = m1;
+        }
+        fit.largest_error = std::max(fit.largest_error, error_at((l + r) / 2));
+    }
+
+    // The magnitudes of the evaluation's terms, against y_min.
+    mpfr_value y_lo(piece_precision), y_hi(piece_precision), y_min(piece_precision);
+    mpfr_set_d(v, lo, MPFR_RNDN);
+    evaluate_piece(y_lo, v, f);
+    mpfr_set_d(v, hi, MPFR_RNDN);
+    evaluate_piece(y_hi, v, f);
+    mpfr_abs(y_lo, y_lo, MPFR_RNDD);
+    mpfr_abs(y_hi, y_hi, MPFR_RNDD);
+    mpfr_min(y_min, y_lo, y_hi, MPFR_RNDD);
+    mpfr_nextbelow(y_min);  // below its value's rounding
+    mpfr_value r3(piece_precision), r(piece_precision), uu(piece_precision), t(piece_precision);
+    mpfr_set_ui(r3, 0, MPFR_RNDN);
+    for (int k = piece_degree; k >= 3; --k) {  // R3abs by Horner's scheme in h, rounded up
+        mpfr_mul_d(r3, r3, h, MPFR_RNDU);
+        mpfr_set_d(t, std::fabs(fit.a[static_cast<std::size_t>(k)]), MPFR_RNDN);
+        mpfr_add(r3, r3, t, MPFR_RNDU);
+    }
+    mpfr_mul_d(r, r3, h, MPFR_RNDU);
+    mpfr_add_d(r, r, std::fabs(fit.a[2]), MPFR_RNDU);
+    mpfr_mul_d(uu, r, h, MPFR_RNDU);
+    mpfr_add_d(uu, uu, std::fabs(fit.a1_lo), MPFR_RNDU);
+    const auto ratio = [&](mpfr_srcptr value, int h_power) {
+        mpfr_set(t, value, MPFR_RNDU);
+        for (int i = 0; i < h_power; ++i) mpfr_mul_d(t, t, h, MPFR_RNDU);
+        mpfr_div(t, t, y_min, MPFR_RNDU);
+        return mpfr_get_d(t, MPFR_RNDU);
+    };
+    fit.du = ratio(uu, 1);
+    fit.d2r = ratio(r, 2);
+    fit.d3r3 = ratio(r3, 3);
+    require(h * std::fabs(fit.a1_hi) * (1 + 0x1p-52) < std::fabs(fit.a0_hi), "h |a1_hi| < |a0_hi|", 0);
+    return fit;
+}
+
+// v rounded up to 8 significant bits.
+double rounded_up(double v)
+{
+    mpfr_value r(8);
+    mpfr_set_d(r, v, MPFR_RNDU);
+    return mpfr_get_d(r, MPFR_RNDN);
+}
+
+int print_piece_tables()
+{
+    struct table_fit {
+        std::vector<piece_fit> fits;
+        double largest_error = 0, du = 0, d2r = 0, d3r3 = 0;
+    };
+    std::vector<table_fit> tables;
+    for (const piece_table& table : piece_tables) {
+        table_fit all;
+        for (const piece_part& part : table.parts) {
+            for (int k = 0; k < part.intervals; ++k) {
+                const int n = 1 << part.split_bits;
+                const double lo = std::ldexp(1.0 + (k % n) / double(n), part.first_exponent + k / n);
+                const double hi = std::ldexp(1.0 + (k % n + 1) / double(n), part.first_exponent + k / n);
+                all.fits.push_back(fit_piece(part.f, lo, hi));
+                const piece_fit& fit = all.fits.back();
+                all.largest_error = std::max(all.largest_error, fit.largest_error);
+                all.du = std::max(all.du, fit.du);
+                all.d2r = std::max(all.d2r, fit.d2r);
+                all.d3r3 = std::max(all.d3r3, fit.d3r3);
+            }
+        }
+        require(all.largest_error <= 0.9 * table.bound, "the polynomials within their bound",
+                static_cast<int>(tables.size()));
+        tables.push_back(std::move(all));
+    }
+    if (failed) return 1;
+
+    std::printf("// Generated by invhyp_cr_generate_tables (cr/gen/generate_tables.cpp); do\n");
+    std::printf("// not edit.  To regenerate:\n");
+    std::printf("//\n");
+    std::printf("//   build/bin/invhyp_cr_generate_tables piece > cr/piece_table.hpp\n");
+    std::printf("//\n");
+    std::printf("// The first step's tables of polynomials (piecewise.hpp): over the\n");
+    std::printf("// interval [2^e (1 + k 2^-s), 2^e (1 + (k + 1) 2^-s)) of v, midpoint c,\n");
+    std::printf("// y ~ P(d) = a0 + a1 d + ... + a10 d^10, d = v - c, a0 = a0_hi + a0_lo and\n");
+    std::printf("// a1 = a1_hi + a1_lo (a1_hi of 26 bits), fitted by weighted least squares\n");
+    std::printf("// to the relative error, the entries in order of v.  The generator has\n");
+    std::printf("// checked, from these coefficients at 320 bits, that the relative error of\n");
+    std::printf("// P stays below 0.9 of the bound given with each table on 129 points of\n");
+    std::printf("// every interval and at each local maximum refined (largest:\n//");
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        std::printf(" 2^%.2f for %s%s", std::log2(tables[i].largest_error), piece_tables[i].name,
+                    i + 1 < tables.size() ? "," : ");\n");
+    std::printf("// du, d2r and d3r3 bound |d U|, |d^2 R| and |d^3 R3| against y over every\n");
+    std::printf("// interval, R3 = a3 + a4 d + ... + a10 d^7, R = a2 + d R3 and U = a1_lo + d R\n");
+    std::printf("// (from the coefficients' magnitudes and the least |y| on the interval),\n");
+    std::printf("// and h |a1_hi| < |a0_hi| for every interval (h = 2^(e-s-1), 2^s intervals\n");
+    std::printf("// a binade).\n");
+    std::printf("#pragma once\n\n");
+    std::printf("namespace invhyp::cr::detail {\n\n");
+    std::printf("struct piece {\n");
+    std::printf("    double a0_hi, a0_lo, a1_hi, a1_lo;\n");
+    std::printf("    double a[%d];  // a2 ... a10\n", piece_degree - 1);
+    std::printf("};\n\n");
+    std::printf("struct piece_bounds {\n");
+    std::printf("    double error;  // |P(d) - y| <= error |y|\n");
+    std::printf("    double du;\n");
+    std::printf("    double d2r;\n");
+    std::printf("    double d3r3;\n");
+    std::printf("};\n");
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const piece_table& table = piece_tables[i];
+        const table_fit& all = tables[i];
+        std::printf("\n// %s\n", table.text);
+        std::printf("inline constexpr piece_bounds %s_piece_bounds = {%s, %s, %s, %s};\n", table.name,
+                    hex(table.bound).c_str(), hex(rounded_up(all.du)).c_str(), hex(rounded_up(all.d2r)).c_str(),
+                    hex(rounded_up(all.d3r3)).c_str());
+        std::printf("alignas(64) inline constexpr piece %s_pieces[%zu] = {\n", table.name, all.fits.size());
+        for (const piece_fit& fit : all.fits) {
+            std::printf("    {%s, %s, %s, %s,\n     {", hex(fit.a0_hi).c_str(), hex(fit.a0_lo).c_str(),
+                        hex(fit.a1_hi).c_str(), hex(fit.a1_lo).c_str());
+            for (int k = 2; k < piece_terms; ++k)
+                std::printf("%s%s", hex(fit.a[static_cast<std::size_t>(k)]).c_str(), k + 1 < piece_terms ? ", " : "}},\n");
+        }
+        std::printf("};\n");
+    }
+    std::printf("\n}  // namespace invhyp::cr::detail\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -484,6 +884,7 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "log") == 0) return print_log_table();
     if (argc == 2 && std::strcmp(argv[1], "accurate") == 0) return print_accurate_table();
     if (argc == 2 && std::strcmp(argv[1], "series") == 0) return print_series_table();
-    std::fprintf(stderr, "usage: invhyp_cr_generate_tables log|accurate|series\n");
+    if (argc == 2 && std::strcmp(argv[1], "piece") == 0) return print_piece_tables();
+    std::fprintf(stderr, "usage: invhyp_cr_generate_tables log|accurate|series|piece\n");
     return 2;
 }

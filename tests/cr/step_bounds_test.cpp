@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <random>
@@ -65,7 +66,8 @@ struct range {
 std::vector<range> ranges_of(member f)
 {
     switch (f) {
-    case member::asinh: return {{0x1p-26, 0x1p-9}, {0x1p-9, 0x1p-3}, {0x1p-3, 0x1p8}, {0x1p8, 0x1p10}, {0x1p10, 0x1p1023}};
+    case member::asinh:
+        return {{0x1p-26, 0x1p-9}, {0x1p-9, 0x1p-3}, {0x1p-3, 0x1p4}, {0x1p4, 0x1p8}, {0x1p8, 0x1p10}, {0x1p10, 0x1p1023}};
     case member::acosh: return {{1 + 0x1p-52, 1.0625}, {1.0625, 1.25}, {1.25, 0x1p8}, {0x1p8, 0x1p10}, {0x1p10, 0x1p1023}};
     case member::atanh: return {{0x1p-27, 0x1p-9}, {0x1p-9, 0x1p-3}, {0x1p-3, 0.34}, {0.34, 1 - 0x1p-53}};
     }
@@ -97,6 +99,23 @@ std::vector<double> arguments_for(member f)
         for (int j = 0; j < 256; j += 5)
             for (const int side : {-1, 1})
                 add(std::ldexp(static_cast<double>(1 + (j + side * 0.5L) / 256 - side * 0x1p-40L), e));
+    // The ends of every interval of the tables of polynomials (v = 2^e (1 +
+    // k 2^-s), |d| largest there), and next to them: v = |x| for asinh and
+    // atanh, x - 1 for acosh.
+    const auto add_table = [&](int first, int last, int split_bits, double (*x_of)(double)) {
+        for (int e = first; e < last; ++e) {
+            for (int k = 0; k < (1 << split_bits); ++k) {
+                const double v = std::ldexp(1.0 + std::ldexp(k, -split_bits), e);
+                for (int i = -3; i <= 3; ++i) add(x_of(v + i * std::ldexp(1.0, e - 52)));
+            }
+        }
+    };
+    if (f == member::asinh) add_table(-3, 4, 4, [](double v) { return v; });
+    if (f == member::acosh) add_table(-4, 4, 4, [](double v) { return 1 + v; });
+    if (f == member::atanh) {
+        add_table(-3, -1, 4, [](double v) { return v; });
+        add_table(-1, 0, 7, [](double v) { return v; });
+    }
     // The bottom and top of every range, and their neighbours.
     for (const range& r : ranges_of(f)) {
         for (int k = 0; k < 64; ++k) {
@@ -149,11 +168,15 @@ TEST_P(StepBounds, ErrorWithinTheProvenBound)
     const path_case& c = GetParam();
     if (c.fma && !detail::fma_supported()) GTEST_SKIP() << "no FMA";
     const std::vector<double> xs = arguments_for(c.f);
-    // The worst ratio of error to bound, and the worst error seen for each
-    // bound (one per path).
+    // The worst ratio of error to bound, and for each path the worst ratio
+    // and the largest error and bound seen.
     double worst_ratio = 0;
     double worst_x = 0;
-    std::vector<std::pair<double, double>> per_bound;  // bound, largest error
+    struct path_worst {
+        std::string path;
+        double ratio, error, bound;
+    };
+    std::vector<path_worst> per_path;
     for (const double x : xs) {
         const step_approximation v = c.approximate(x, c.step);
         const double error = relative_error(c.f, x, v);
@@ -162,17 +185,16 @@ TEST_P(StepBounds, ErrorWithinTheProvenBound)
             worst_ratio = ratio;
             worst_x = x;
         }
-        bool found = false;
-        for (auto& [bound, largest] : per_bound)
-            if (bound == v.bound) {
-                found = true;
-                if (error > largest) largest = error;
-            }
-        if (!found) per_bound.push_back({v.bound, error});
+        auto p = per_path.begin();
+        while (p != per_path.end() && p->path != v.path) ++p;
+        if (p == per_path.end()) p = per_path.insert(p, {v.path, 0, 0, 0});
+        p->ratio = std::max(p->ratio, ratio);
+        p->error = std::max(p->error, error);
+        p->bound = std::max(p->bound, v.bound);
     }
-    for (const auto& [bound, largest] : per_bound)
-        std::printf("%s: bound 2^%.3f, largest error 2^%.3f (%.3f of the bound)\n", c.name, std::log2(bound),
-                    std::log2(largest), largest / bound);
+    for (const path_worst& p : per_path)
+        std::printf("%s, %s: bound up to 2^%.3f, largest error 2^%.3f, at most %.3f of the bound\n", c.name,
+                    p.path.c_str(), std::log2(p.bound), std::log2(p.error), p.ratio);
     EXPECT_LE(worst_ratio, 1.0) << c.name << " at x = " << std::hexfloat << worst_x;
     EXPECT_GE(xs.size(), 20000u);
 }
