@@ -32,6 +32,7 @@
 // Special cases: none here; the scalar functions take them.
 #include "array.hpp"
 #include "detail.hpp"
+#include "log_core.hpp"
 
 #include <invhyp/cr.h>
 
@@ -57,7 +58,13 @@ constexpr array_member atanh_arrays{atanh_array_avx512, atanh_array_avx2, invhyp
 
 scalar_function fixed_function(const array_member& f, rounding m) { return f.fixed[static_cast<int>(m)]; }
 
+// log_table's copy for the vector steps, filled by the initialisation of
+// best_lanes before it names a vector loop (both are zero before it).
+log_lanes_entry lanes_table[1 << log_index_bits];
+
 const array_lanes best_lanes = [] {
+    for (int j = 0; j < 1 << log_index_bits; ++j)
+        lanes_table[j] = {log_table[j].r, log_table[j].l_hi, log_table[j].l_lo, 0.0};
     __builtin_cpu_init();
     if (__builtin_cpu_supports("fma") == 0) return array_lanes::none;
     if (__builtin_cpu_supports("avx512f") != 0) return array_lanes::avx512;
@@ -86,6 +93,8 @@ void run(const array_member& f, array_lanes l, std::size_t n, const double* x, d
 }
 
 }  // namespace
+
+const log_lanes_entry* log_lanes_table() { return lanes_table; }
 
 bool array_lanes_supported(array_lanes l)
 {

@@ -21,6 +21,19 @@ namespace invhyp::cr::detail {
 
 using scalar_function = double (*)(double);
 
+// log_table (log_table.cpp, log_core.hpp) as the vector steps read it:
+// each entry's r, l_hi and l_lo and a zero, 32 bytes an entry, so that one
+// load fetches an entry (log_lanes.hpp).  A copy of log_table, made at the
+// library's static initialisation (array.cpp), before which the array
+// entries use no vector loop.
+struct alignas(32) log_lanes_entry {
+    double r;
+    double l_hi;
+    double l_lo;
+    double zero;
+};
+const log_lanes_entry* log_lanes_table();
+
 // hi + lo approximates f(|x|) (f(x) for acosh) within bound |f|; bound
 // is 0 where the step leaves the argument to the scalar function.
 struct array_estimate {

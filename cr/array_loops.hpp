@@ -35,9 +35,10 @@ INVHYP_CR_LANES_INLINE void in_mode(rounding m, Body body)
 template <class L>
 void asinh_loop(std::size_t n, const double* x, double* y, rounding m, scalar_function scalar)
 {
+    const log_lanes_entry* table = log_lanes_table();
     in_mode(m, [=](auto mode) INVHYP_CR_LANES_LAMBDA_INLINE {
-        over_array<L>(n, x, y, scalar, [](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE {
-            return asinh_lanes<L, decltype(mode)::value>(v);
+        over_array<L>(n, x, y, scalar, [table](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE {
+            return asinh_lanes<L, decltype(mode)::value>(table, v);
         });
     });
 }
@@ -45,9 +46,10 @@ void asinh_loop(std::size_t n, const double* x, double* y, rounding m, scalar_fu
 template <class L>
 void acosh_loop(std::size_t n, const double* x, double* y, rounding m, scalar_function scalar)
 {
+    const log_lanes_entry* table = log_lanes_table();
     in_mode(m, [=](auto mode) INVHYP_CR_LANES_LAMBDA_INLINE {
-        over_array<L>(n, x, y, scalar, [](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE {
-            return acosh_lanes<L, decltype(mode)::value>(v);
+        over_array<L>(n, x, y, scalar, [table](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE {
+            return acosh_lanes<L, decltype(mode)::value>(table, v);
         });
     });
 }
@@ -55,9 +57,10 @@ void acosh_loop(std::size_t n, const double* x, double* y, rounding m, scalar_fu
 template <class L>
 void atanh_loop(std::size_t n, const double* x, double* y, rounding m, scalar_function scalar)
 {
+    const log_lanes_entry* table = log_lanes_table();
     in_mode(m, [=](auto mode) INVHYP_CR_LANES_LAMBDA_INLINE {
-        over_array<L>(n, x, y, scalar, [](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE {
-            return atanh_lanes<L, decltype(mode)::value>(v);
+        over_array<L>(n, x, y, scalar, [table](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE {
+            return atanh_lanes<L, decltype(mode)::value>(table, v);
         });
     });
 }
@@ -83,21 +86,24 @@ INVHYP_CR_LANES_INLINE void estimates(std::size_t n, const double* x, array_esti
 template <class L>
 void asinh_estimates(std::size_t n, const double* x, array_estimate* e)
 {
-    estimates<L>(n, x, e, [](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE { return asinh_estimate_lanes<L>(v); },
+    const log_lanes_entry* table = log_lanes_table();
+    estimates<L>(n, x, e, [table](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE { return asinh_estimate_lanes<L>(table, v); },
                  [](const auto& y) INVHYP_CR_LANES_LAMBDA_INLINE { return asinh_lanes_bound<L>(y); });
 }
 
 template <class L>
 void acosh_estimates(std::size_t n, const double* x, array_estimate* e)
 {
-    estimates<L>(n, x, e, [](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE { return acosh_estimate_lanes<L>(v); },
+    const log_lanes_entry* table = log_lanes_table();
+    estimates<L>(n, x, e, [table](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE { return acosh_estimate_lanes<L>(table, v); },
                  [](const auto& y) INVHYP_CR_LANES_LAMBDA_INLINE { return acosh_lanes_bound<L>(y); });
 }
 
 template <class L>
 void atanh_estimates(std::size_t n, const double* x, array_estimate* e)
 {
-    estimates<L>(n, x, e, [](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE { return atanh_estimate_lanes<L>(v); },
+    const log_lanes_entry* table = log_lanes_table();
+    estimates<L>(n, x, e, [table](typename L::real v) INVHYP_CR_LANES_LAMBDA_INLINE { return atanh_estimate_lanes<L>(table, v); },
                  [](const auto& y) INVHYP_CR_LANES_LAMBDA_INLINE { return atanh_lanes_bound<L>(y); });
 }
 

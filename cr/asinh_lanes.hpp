@@ -4,36 +4,42 @@
 //
 // Method
 //
-//   With a = |x|, y = asinh(a), V = 2^-64, each lane computes one of the
-//   two first-step approximations of asinh.cpp, hi + lo, with the same
-//   IEEE operations in the same order (FMA), so that asinh.cpp's Method
-//   proves their bounds:
+//   With a = |x|, y = asinh(a), u = 2^-53, V = 2^-64, each lane computes
+//   an approximation hi + lo in two parts, of the accuracy of the scalar
+//   function's first step, from pieces whose errors asinh.cpp and
+//   log_core.hpp prove, with the same IEEE operations (FMA):
 //
-//   2^-9 <= a < 2^8:  y = log(z), z = a + sqrt(a^2 + 1), the operations of
-//       asinh_log_first: z_hi + z_lo by asinh_z<with_fma, true, true>
-//       (Fast2Sum of 1 and a^2, the larger first; delta = N (r h), h =
-//       0.5 / v_hi), then log_first (log_lanes.hpp).  asinh.cpp's Method
-//       derives z's error for every a in [2^-9, 2^8) (z_hi + z_lo = z (1 +
-//       d), |d| <= 2^-100, |z_lo| <= 2^-51 z_hi), which adds 2^-91 to the
-//       relative error against y > 2^-9 (1 - 2^-19); log_first's own bound
-//       holds for every z >= 1.  The scalar function takes this path on
-//       [2^-3, 3/4) only (the polynomial is cheaper below, the second
-//       step's path as cheap above, one element at a time); on lanes one
-//       path for the whole range costs less than two, and its bound is the
-//       same: log_bound = log_first_bound + 2^-91.
+//   2^-9 <= a < 2^8:  y = log(z), z = a + sqrt(a^2 + 1) as z_hi + z_lo by
+//       asinh_z<with_fma, true> (asinh.cpp: 1 + a^2 by Fast2Sum, the larger
+//       first, the same exact sum as 2Sum's, so that its Method's analysis
+//       holds for the whole range; delta = N / (2r)): z_hi + z_lo = z (1 +
+//       d), |d| <= 2.51 2^-104, |z_lo| <= 2^-51 z_hi, which moves y by at
+//       most 2^-94.6 |y| (y > 2^-9 (1 - 2^-19)).  Then log_first (log_core.hpp
+//       and log_lanes.hpp), within log_first_bound = 2.344 V |y| for every
+//       z >= 1.  So log_bound = log_first_bound + 2^-94.
 //
-//   a >= 2^8:  y = log(2a) + S(w), w = 1/b^2, b = min(a, 2^500), S to its
-//       first three terms, the operations of asinh_large_first (log_first
-//       of a with k = 1 and S added last); bound large_bound =
-//       log_first_bound + 0.12 V (asinh.cpp).
+//   a >= 2^8:  y = log(2a) + S(w), w = 1/b^2, b = min(a, 2^500), S to four
+//       terms in Horner's scheme as asinh_large_series (asinh.cpp, the
+//       second step's): truncation below 2^-85.3 (2^-1002 from 2^500 on),
+//       w's and S's roundings at most 4.01u |S| <= 2^-69.0, in all below
+//       2^-71.6 |y| against y >= log(2^9).  Then log_first of a with k =
+//       1, S added last (its Method counts that addition): large_bound =
+//       log_first_bound + 2^-71.  zh = a may reach 2^1024, beyond the
+//       2^1023 of log_core's Method, which it needs only for the scale
+//       2^-e of zl: these lanes have no low part (log_lanes.hpp gives them
+//       tl = p_lo, as log_first<with_fma, false> has it), and E <= 1025
+//       keeps E ln2_hi + l_hi exact.
 //
-//   The radius is hi times first_step_radius(bound, 2^-9.99), the
-//   constants below, checked by the compiler against the bounds.  Lanes
-//   of both ranges go through one log_first: those of the large range
-//   give it zh = a, zl = 0 (with which log_first's tl = p_lo exactly, as
-//   log_first<with_fma, false> has it), k = 1 and extra = S; the others
-//   z_hi, z_lo, k = 0 and extra = -0.  The z and S computations run only
-//   when a lane of their range is in the block.
+//   The radius is hi times first_step_radius(bound, 2^-9.99) (log_core.hpp:
+//   it covers the bound, the rounding test's inner rounding with |lo| <=
+//   2^-9.99 |y|, and the radius's own), the constants below, checked by
+//   the compiler.  The scalar function's first step uses other forms here
+//   (a polynomial table, a longer series): one path for most of the range
+//   costs less on lanes, whose every lane pays for every path taken.
+//   Lanes of both ranges go through one log_first: the large ones with zh
+//   = a, zl = 0, k = 1 and extra = S, the others z_hi, z_lo, k = 0 and
+//   extra = -0.  The z and S computations run only when a lane of their
+//   range is in the block.
 //
 //   Exceptions: every lane outside a computation's range gets a benign
 //   argument in it (1 for z, 2^8 for S), so that no lane overflows (a^2
@@ -60,8 +66,8 @@ constexpr std::int64_t logarithm_bits = 0x3f60000000000000;  // 2^-9: from here,
 constexpr std::int64_t large_bits = 0x4070000000000000;      // 2^8: from here, log(2a) + S(1/a^2)
 constexpr std::int64_t infinity_bits = 0x7ff0000000000000;
 constexpr double largest_series_argument = 0x1p500;  // w = 1/a^2 is taken at most here
-constexpr double log_bound = log_first_bound<with_fma> + 0x1p-91;
-constexpr double large_bound = log_first_bound<with_fma> + 0.12 * first_step_unit;
+constexpr double log_bound = log_first_bound<with_fma> + 0x1p-94;
+constexpr double large_bound = log_first_bound<with_fma> + 0x1p-71;
 // Times hi; see the Method.
 constexpr double log_radius = first_step_radius(log_bound, log_first_low);
 constexpr double large_radius = first_step_radius(large_bound, log_first_low);
@@ -81,7 +87,7 @@ struct asinh_lanes_estimate {
 };
 
 template <class L>
-INVHYP_CR_LANES_INLINE asinh_lanes_estimate<L> asinh_estimate_lanes(typename L::real x)
+INVHYP_CR_LANES_INLINE asinh_lanes_estimate<L> asinh_estimate_lanes(const log_lanes_entry* table, typename L::real x)
 {
     namespace c = asinh_lanes_constants;
     using real = typename L::real;
@@ -98,7 +104,7 @@ INVHYP_CR_LANES_INLINE asinh_lanes_estimate<L> asinh_estimate_lanes(typename L::
     real zh = one;
     real zl = L::constant(0.0);
     if (L::any(in_log)) {
-        // z = a + sqrt(a^2 + 1) (asinh_z<with_fma, true, true>).
+        // z = a + sqrt(a^2 + 1) (asinh_z<with_fma, true>).
         const real b = L::select(in_log, a, one);
         const real s_hi = L::mul(b, b);
         const real s_lo = L::mul_sub(b, b, s_hi);
@@ -108,7 +114,7 @@ INVHYP_CR_LANES_INLINE asinh_lanes_estimate<L> asinh_estimate_lanes(typename L::
         const real v_lo = L::add(L::sub(smaller, L::sub(v_hi, larger)), s_lo);
         const real r = L::sqrt(v_hi);
         const real n = L::add(L::negated_mul_add(r, r, v_hi), v_lo);
-        const real delta = L::mul(n, L::mul(r, L::div(L::constant(0.5), v_hi)));
+        const real delta = L::div(n, L::add(r, r));
         zh = L::add(r, b);
         zl = L::add(L::sub(b, L::sub(zh, r)), delta);
     }
@@ -116,28 +122,31 @@ INVHYP_CR_LANES_INLINE asinh_lanes_estimate<L> asinh_estimate_lanes(typename L::
     real extra = L::constant(-0.0);
     real radius = L::constant(c::log_radius);
     if (L::any(in_large)) {
-        // S(1/b^2), b = min(a, 2^500), to three terms (asinh_large_series_first).
+        // S(1/b^2), b = min(a, 2^500), to four terms (asinh_large_series).
         constexpr double s1 = 0x1p-2;                // 1/4
         constexpr double s2 = -0x1.8p-4;             // -3/32
         constexpr double s3 = 0x1.aaaaaaaaaaaabp-5;  // 5/96 rounded to nearest
+        constexpr double s4 = -0x1.18p-5;            // -35/1024
         const real b = L::min(L::select(in_large, a, L::constant(0x1p8)), L::constant(c::largest_series_argument));
         const real w = L::div(one, L::mul(b, b));
-        const real s = L::mul(w, L::mul_add(w, L::mul_add(w, L::constant(s3), L::constant(s2)), L::constant(s1)));
+        const real p = L::mul_add(w, L::mul_add(w, L::mul_add(w, L::constant(s4), L::constant(s3)), L::constant(s2)),
+                                  L::constant(s1));
+        const real s = L::mul(w, p);
         zh = L::select(in_large, a, zh);
         zl = L::select(in_large, L::constant(0.0), zl);
         k = L::select_bits(in_large, L::constant_bits(1), k);
         extra = L::select(in_large, s, extra);
         radius = L::select(in_large, L::constant(c::large_radius), radius);
     }
-    const log_lanes_estimate<L> y = log_first_lanes<L>(zh, zl, k, extra);
+    const log_lanes_estimate<L> y = log_first_lanes<L>(table, zh, zl, in_log, k, extra);
     return {y.hi, y.lo, L::mul(y.hi, radius), sign, evaluated, in_large};
 }
 
 // asinh(x) rounded in M, in the lanes decided.
 template <class L, rounding M>
-INVHYP_CR_LANES_INLINE lanes_result<L> asinh_lanes(typename L::real x)
+INVHYP_CR_LANES_INLINE lanes_result<L> asinh_lanes(const log_lanes_entry* table, typename L::real x)
 {
-    const asinh_lanes_estimate<L> y = asinh_estimate_lanes<L>(x);
+    const asinh_lanes_estimate<L> y = asinh_estimate_lanes<L>(table, x);
     return round_lanes<L, M>(y.hi, y.lo, y.err, y.sign, y.evaluated);
 }
 

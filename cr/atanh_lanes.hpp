@@ -5,24 +5,24 @@
 // Method
 //
 //   With a = |x|, y = atanh(a) = log(q) / 2, q = (1 + a)/(1 - a), V =
-//   2^-64, each lane computes the first-step approximation of atanh.cpp,
-//   atanh_log_first, with the same IEEE operations in the same order
-//   (FMA): q_hi + q_lo by atanh_q (1 + a and 1 - a by Fast2Sum, q_hi =
-//   n_hi / d_hi, q_lo from the exact remainder of the quotient), then
-//   log_first (log_lanes.hpp), halved (exactly).  atanh.cpp's Method
-//   derives q's error for every a in [2^-9, 1) (q_hi + q_lo = q (1 + d'),
-//   |d'| <= 3 2^-104, |q_lo| <= 2^-51 q_hi), which moves log(q) by at most
-//   2^-94.4 relative to log(q) > 2^-8; log_first's own bound holds for
-//   every q >= 1 (here 1 + 2^-8 < q < 2^54).  The scalar function takes
-//   this path on [2^-3, 0.34) only (the polynomial is cheaper below, the
-//   second step's path as cheap above, one element at a time); on lanes
-//   one path for the whole range costs less than three, and its bound is
-//   atanh.cpp's first step's: log_bound = log_first_bound + 2^-94,
-//   relative to log(q) and so to y.
+//   2^-64, each lane computes an approximation hi + lo in two parts, of the
+//   accuracy of the scalar function's first step, from pieces whose errors
+//   atanh.cpp and log_core.hpp prove, with the same IEEE operations (FMA):
+//   q_hi + q_lo by atanh_q<with_fma> (atanh.cpp: 1 + a and 1 - a by
+//   Fast2Sum, q_hi = n_hi / d_hi, q_lo from the exact remainder of the
+//   quotient), whose Method derives for every a in [2^-9, 1) q_hi + q_lo =
+//   q (1 + d'), |d'| <= 3 2^-104, |q_lo| <= 2^-51 q_hi, which moves log(q)
+//   by at most 2^-94.4 relative to log(q) > 2^-8; then log_first
+//   (log_core.hpp and log_lanes.hpp), within log_first_bound = 2.344 V
+//   |log(q)| for every q >= 1 (here 1 + 2^-8 < q < 2^54), and the halving,
+//   exact.  So log_bound = log_first_bound + 2^-94, relative to log(q)
+//   and so to y.
 //
-//   The radius is the logarithm's hi times half of first_step_radius(
-//   log_bound, 2^-9.99), as atanh_log_first has it, checked by the
-//   compiler against the bound.
+//   The radius is the logarithm's hi (before halving) times half of
+//   first_step_radius(log_bound, 2^-9.99) (log_core.hpp), checked by the
+//   compiler.  The scalar function's first step uses other forms here (an
+//   odd polynomial, a polynomial table): one path for the whole range
+//   costs less on lanes, whose every lane pays for every path taken.
 //
 //   Exceptions: a lane outside the range gets a = 1/2, so that no lane
 //   divides by zero or meets a NaN; inside, every value is normal or zero.
@@ -63,7 +63,7 @@ struct atanh_lanes_estimate {
 };
 
 template <class L>
-INVHYP_CR_LANES_INLINE atanh_lanes_estimate<L> atanh_estimate_lanes(typename L::real x)
+INVHYP_CR_LANES_INLINE atanh_lanes_estimate<L> atanh_estimate_lanes(const log_lanes_entry* table, typename L::real x)
 {
     namespace c = atanh_lanes_constants;
     using real = typename L::real;
@@ -83,16 +83,16 @@ INVHYP_CR_LANES_INLINE atanh_lanes_estimate<L> atanh_estimate_lanes(typename L::
     const real q_hi = L::div(n_hi, d_hi);
     const real q_lo = L::div(L::sub(L::add(L::negated_mul_add(q_hi, d_hi, n_hi), n_lo), L::mul(q_hi, d_lo)), d_hi);
 
-    const log_lanes_estimate<L> y = log_first_lanes<L>(q_hi, q_lo, L::constant_bits(0), L::constant(-0.0));
+    const log_lanes_estimate<L> y = log_first_lanes<L>(table, q_hi, q_lo, in_log, L::constant_bits(0), L::constant(-0.0));
     const real half = L::constant(0.5);
     return {L::mul(half, y.hi), L::mul(half, y.lo), L::mul(y.hi, L::constant(0.5 * c::log_radius)), sign, in_log};
 }
 
 // atanh(x) rounded in M, in the lanes decided.
 template <class L, rounding M>
-INVHYP_CR_LANES_INLINE lanes_result<L> atanh_lanes(typename L::real x)
+INVHYP_CR_LANES_INLINE lanes_result<L> atanh_lanes(const log_lanes_entry* table, typename L::real x)
 {
-    const atanh_lanes_estimate<L> y = atanh_estimate_lanes<L>(x);
+    const atanh_lanes_estimate<L> y = atanh_estimate_lanes<L>(table, x);
     return round_lanes<L, M>(y.hi, y.lo, y.err, y.sign, y.evaluated);
 }
 

@@ -93,8 +93,9 @@ void atanh_array_in(std::size_t n, const double* x, double* y, rounding m);
 // vector steps on AVX-512F, on AVX2 (both with FMA), and the scalar
 // function on each element (none).  For the tests and the benchmarks:
 // *_array_on runs loop l (array_lanes_supported(l)) in the caller's mode
-// when fixed is false, else in m.
-enum class array_lanes { avx512, avx2, none };
+// when fixed is false, else in m.  (none is the zero value, the choice
+// until the library's static initialisation has run.)
+enum class array_lanes { none, avx2, avx512 };
 bool array_lanes_supported(array_lanes l);
 void asinh_array_on(array_lanes l, std::size_t n, const double* x, double* y, bool fixed, rounding m);
 void acosh_array_on(array_lanes l, std::size_t n, const double* x, double* y, bool fixed, rounding m);

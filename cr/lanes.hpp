@@ -123,14 +123,36 @@ struct avx512_lanes {
     }
     // a < b as signed 64-bit integers.
     INVHYP_CR_LANES_INLINE static mask less(bits a, bits b) { return _mm512_cmplt_epi64_mask(a, b); }
-    INVHYP_CR_LANES_INLINE static void store_bits(std::int64_t* p, bits v) { _mm512_storeu_si512(p, v); }
-    // The lanes f(0), f(1), ...: values read one lane at a time (a gather
-    // instruction costs more than the loads and inserts on the processors
+    // The first three columns of the rows index[k] of a table of rows of
+    // four doubles, 32-byte aligned: one load a row, then a transposition
+    // (a gather instruction a column costs more on the processors
     // measured here).
-    template <class F>
-    INVHYP_CR_LANES_INLINE static real build(F f)
+    INVHYP_CR_LANES_INLINE static void rows(const double* table, bits index, real& first, real& second, real& third)
     {
-        return _mm512_setr_pd(f(0), f(1), f(2), f(3), f(4), f(5), f(6), f(7));
+        const __m128i i01 = _mm512_castsi512_si128(index);
+        const __m128i i23 = _mm512_extracti32x4_epi32(index, 1);
+        const __m128i i45 = _mm512_extracti32x4_epi32(index, 2);
+        const __m128i i67 = _mm512_extracti32x4_epi32(index, 3);
+        const auto row = [table](std::int64_t i) INVHYP_CR_LANES_LAMBDA_INLINE { return _mm256_load_pd(table + 4 * i); };
+        const auto two_rows = [&row](__m128i i) INVHYP_CR_LANES_LAMBDA_INLINE {
+            return _mm512_insertf64x4(_mm512_castpd256_pd512(row(_mm_cvtsi128_si64(i))), row(_mm_extract_epi64(i, 1)), 1);
+        };
+        // Rows k and k + 1 (a b c d): e01 = a0 b0 c0 d0 a1 b1 c1 d1, ...
+        const real e01 = two_rows(i01);
+        const real e23 = two_rows(i23);
+        const real e45 = two_rows(i45);
+        const real e67 = two_rows(i67);
+        // low = a0 a2 c0 c2 a1 a3 c1 c3, high = b0 b2 d0 d2 b1 b3 d1 d3, and
+        // the same for rows 4 to 7.
+        const real low03 = _mm512_unpacklo_pd(e01, e23);
+        const real low47 = _mm512_unpacklo_pd(e45, e67);
+        const real high03 = _mm512_unpackhi_pd(e01, e23);
+        const real high47 = _mm512_unpackhi_pd(e45, e67);
+        const bits first_columns = _mm512_setr_epi64(0, 4, 1, 5, 8, 12, 9, 13);
+        const bits third_columns = _mm512_setr_epi64(2, 6, 3, 7, 10, 14, 11, 15);
+        first = _mm512_permutex2var_pd(low03, first_columns, low47);
+        second = _mm512_permutex2var_pd(high03, first_columns, high47);
+        third = _mm512_permutex2var_pd(low03, third_columns, low47);
     }
 
     INVHYP_CR_LANES_INLINE static mask both(mask a, mask b) { return static_cast<mask>(a & b); }
@@ -241,14 +263,21 @@ struct avx2_lanes {
         return _mm256_slli_epi64(a, n);
     }
     INVHYP_CR_LANES_INLINE static mask less(bits a, bits b) { return _mm256_cmpgt_epi64(b, a); }
-    INVHYP_CR_LANES_INLINE static void store_bits(std::int64_t* p, bits v)
+    INVHYP_CR_LANES_INLINE static void rows(const double* table, bits index, real& first, real& second, real& third)
     {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-    }
-    template <class F>
-    INVHYP_CR_LANES_INLINE static real build(F f)
-    {
-        return _mm256_setr_pd(f(0), f(1), f(2), f(3));
+        const __m128i i01 = _mm256_castsi256_si128(index);
+        const __m128i i23 = _mm256_extracti128_si256(index, 1);
+        const real e0 = _mm256_load_pd(table + 4 * _mm_cvtsi128_si64(i01));  // a0 b0 c0 d0
+        const real e1 = _mm256_load_pd(table + 4 * _mm_extract_epi64(i01, 1));
+        const real e2 = _mm256_load_pd(table + 4 * _mm_cvtsi128_si64(i23));
+        const real e3 = _mm256_load_pd(table + 4 * _mm_extract_epi64(i23, 1));
+        const real low01 = _mm256_unpacklo_pd(e0, e1);   // a0 a1 c0 c1
+        const real low23 = _mm256_unpacklo_pd(e2, e3);   // a2 a3 c2 c3
+        const real high01 = _mm256_unpackhi_pd(e0, e1);  // b0 b1 d0 d1
+        const real high23 = _mm256_unpackhi_pd(e2, e3);  // b2 b3 d2 d3
+        first = _mm256_permute2f128_pd(low01, low23, 0x20);
+        second = _mm256_permute2f128_pd(high01, high23, 0x20);
+        third = _mm256_permute2f128_pd(low01, low23, 0x31);
     }
 
     INVHYP_CR_LANES_INLINE static mask both(mask a, mask b) { return _mm256_and_si256(a, b); }
@@ -359,15 +388,10 @@ struct paired_lanes {
         return {L::template shift_left<n>(a.low), L::template shift_left<n>(a.high)};
     }
     INVHYP_CR_LANES_INLINE static mask less(bits a, bits b) { return {L::less(a.low, b.low), L::less(a.high, b.high)}; }
-    INVHYP_CR_LANES_INLINE static void store_bits(std::int64_t* p, bits v)
+    INVHYP_CR_LANES_INLINE static void rows(const double* table, bits index, real& first, real& second, real& third)
     {
-        L::store_bits(p, v.low);
-        L::store_bits(p + L::width, v.high);
-    }
-    template <class F>
-    INVHYP_CR_LANES_INLINE static real build(F f)
-    {
-        return {L::build(f), L::build([&f](int k) INVHYP_CR_LANES_LAMBDA_INLINE { return f(k + L::width); })};
+        L::rows(table, index.low, first.low, second.low, third.low);
+        L::rows(table, index.high, first.high, second.high, third.high);
     }
 
     INVHYP_CR_LANES_INLINE static mask both(mask a, mask b) { return {L::both(a.low, b.low), L::both(a.high, b.high)}; }

@@ -6,8 +6,8 @@
 //   Lane by lane, the IEEE operations of log_first<with_fma, true> in its
 //   order, on the same table (log_table.cpp) and constants, each rounded
 //   to nearest (lanes.hpp): the reduction of log_reduce (the index j and
-//   the exponent from zh's bits, m = zh 2^-e, r, l_hi and l_lo read
-//   for each lane's j, m r = p_hi + p_lo exactly by one product and one
+//   the exponent from zh's bits, m = zh 2^-e, r, l_hi and l_lo read for
+//   each lane's j from log_lanes_table, log_table's copy, m r = p_hi + p_lo exactly by one product and one
 //   fused multiply-subtract, th = p_hi - 1, tl = (zl 2^-e) r + p_lo fused),
 //   and then th2, Q7 by Estrin's scheme, big, the Fast2Sum of big and th,
 //   the sums and lo, each as log_first computes it.  The only steps that
@@ -17,16 +17,22 @@
 //   whose last bits are E) minus 1.5 2^52 (exact, Sterbenz), the value
 //   log_reduce's conversion gives.
 //
+//   The lanes outside with_low have no low part (zl = 0): their tl is p_lo
+//   exactly, as log_first<with_fma, false> has it, and their scale is 1
+//   rather than 2^-e (which does not exist for e >= 1023).
+//
 //   So each lane's hi + lo is log_first's for the same zh, zl, k and
 //   extra, and log_first's Method proves its bound: within
 //   log_first_bound<with_fma> = 2.344 V |y| of y = log(2^k z), V = 2^-64,
-//   for 1 <= zh < 2^1023 and |zl| <= 2^-51 zh, with |lo| <= 2^-9.99 |y|
-//   (log_first_low).  The callers pass those arguments only.
+//   for 1 <= zh and |zl| <= 2^-51 zh (zh < 2^1023 in the lanes of with_low),
+//   with |lo| <= 2^-9.99 |y| (log_first_low).  The callers pass those
+//   arguments only.
 //
 // Special cases: none; zh >= 1 finite in every lane (the callers put a
 // benign value in the lanes they do not use).
 #pragma once
 
+#include "array.hpp"
 #include "lanes.hpp"
 #include "log_core.hpp"
 
@@ -42,10 +48,13 @@ struct log_lanes_estimate {
     typename L::real lo;
 };
 
-// log(2^k (zh + zl)) + extra (see log_first), k 0 or 1 in each lane.
+// log(2^k (zh + zl)) + extra (see log_first), k 0 or 1 in each lane, zl
+// 0 outside the lanes of with_low; table is log_lanes_table().
 template <class L>
-INVHYP_CR_LANES_INLINE log_lanes_estimate<L> log_first_lanes(typename L::real zh, typename L::real zl,
-                                                             typename L::bits k, typename L::real extra)
+INVHYP_CR_LANES_INLINE log_lanes_estimate<L> log_first_lanes(const log_lanes_entry* table, typename L::real zh,
+                                                             typename L::real zl,
+                                                             typename L::mask with_low, typename L::bits k,
+                                                             typename L::real extra)
 {
     using real = typename L::real;
     using bits = typename L::bits;
@@ -60,15 +69,15 @@ INVHYP_CR_LANES_INLINE log_lanes_estimate<L> log_first_lanes(typename L::real zh
     const bits j = L::and_bits(L::template shift_right<52 - log_index_bits>(shifted), L::constant_bits(index_mask));
     const bits e = L::sub_bits(biased_e, L::constant_bits(1023));
     const real m = L::real_of(L::sub_bits(zh_bits, L::template shift_left<52>(e)));
-    std::int64_t index[L::width];
-    L::store_bits(index, j);
-    const real r = L::build([&index](int k) INVHYP_CR_LANES_LAMBDA_INLINE { return log_table[index[k]].r; });
-    const real l_hi = L::build([&index](int k) INVHYP_CR_LANES_LAMBDA_INLINE { return log_table[index[k]].l_hi; });
-    const real l_lo = L::build([&index](int k) INVHYP_CR_LANES_LAMBDA_INLINE { return log_table[index[k]].l_lo; });
+    real r;
+    real l_hi;
+    real l_lo;
+    L::rows(&table[0].r, j, r, l_hi, l_lo);
     const real p_hi = L::mul(m, r);
     const real p_lo = L::mul_sub(m, r, p_hi);
     const real th = L::sub(p_hi, L::constant(1.0));  // exact
-    const real scale = L::real_of(L::template shift_left<52>(L::sub_bits(L::constant_bits(2046), biased_e)));  // 2^-e
+    const real scale = L::select(with_low, L::real_of(L::template shift_left<52>(L::sub_bits(L::constant_bits(2046), biased_e))),
+                                 L::constant(1.0));  // 2^-e
     const real tl = L::mul_add(L::mul(zl, scale), r, p_lo);
     const bits e_total_bits = L::add_bits(L::add_bits(e, k), L::bits_of(L::constant(integer_offset)));
     const real e_total = L::sub(L::real_of(e_total_bits), L::constant(integer_offset));  // E, exact

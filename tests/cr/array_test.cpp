@@ -247,6 +247,49 @@ TEST_P(ArrayEntries, EveryElementIsMpfrsAndTheScalarFunctionsWithItsFlagsInEvery
     }
 }
 
+// The exceptions of a whole array are those of its elements together,
+// which the test above checks; here each argument fills an array alone
+// (37 copies, in every lane of the vector steps), so that an exception the
+// vector steps raised for it spuriously, hidden there by another element
+// raising the same, shows.
+TEST_P(ArrayEntries, AnArrayOfOneArgumentRaisesOnlyItsExceptions)
+{
+    const function f = GetParam();
+    const cr::array_entries& a = *cr::arrays_of(member_of(f));
+    check::argument_source<double> source(f, 31 + static_cast<std::uint64_t>(f));
+    std::vector<double> xs = specials_of(f);
+    for (const double x : hard_cases_of(f)) xs.push_back(x);
+    for (int i = 0; i < INVHYP_CR_ARRAY_SAMPLES / 8; ++i) xs.push_back(source.next());
+    constexpr std::size_t n = 37;
+    int failures = 0;
+    for (const double x : xs) {
+        const std::array<expectation<double>, 4> e = expected_of(f, x);
+        const std::vector<double> in(n, x);
+        std::vector<double> y(n);
+        for (const loop& l : loops_of(a)) {
+            for (int form = -1; form < 4 && failures < 10; ++form) {
+                const bool fixed = form >= 0;
+                const cr::rounding fixed_mode = fixed ? fixed_modes[form] : cr::rounding::to_nearest;
+                for (int k = 0; k < 4; ++k) {
+                    const expectation<double>& want = e[fixed ? form : k];
+                    const outcome<int> o = call(
+                        [&](const double* p) {
+                            l.run(n, p, y.data(), fixed, fixed_mode);
+                            return 0;
+                        },
+                        in.data(), setup{fe_modes[k]});
+                    if ((o.flags & contract_flags) != want.flags || o.errno_after != want.errno_value || !value_matches(y[n - 1], want))
+                        ++failures, ADD_FAILURE() << l.name << (fixed ? std::string(" ") + fixed_suffixes[form] : " plain")
+                                                  << " with the caller " << check::mode_names[k] << ", x = " << hex(x)
+                                                  << ": exceptions " << flag_names(o.flags & contract_flags) << ", want "
+                                                  << flag_names(want.flags) << "; errno " << errno_text(o.errno_after)
+                                                  << ", want " << errno_text(want.errno_value) << "; value " << hex(y[n - 1]);
+                }
+            }
+        }
+    }
+}
+
 // Every short length at every offset from a 64-byte boundary, apart and
 // in place; guards around the output catch a write beyond it.
 TEST_P(ArrayEntries, ShortArraysAtEveryOffsetAndInPlaceWriteTheirElementsOnly)
