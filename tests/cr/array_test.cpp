@@ -81,9 +81,10 @@ std::vector<loop> loops_of(const cr::array_entries& a)
                            }}};
     const std::pair<detail::array_lanes, const char*> lanes[] = {
         {detail::array_lanes::avx512, "avx512"}, {detail::array_lanes::avx2, "avx2"}, {detail::array_lanes::none, "scalar"}};
-    for (const auto& [l, name] : lanes) {
+    for (const auto& named : lanes) {
+        const detail::array_lanes l = named.first;
         if (!detail::array_lanes_supported(l)) continue;
-        all.push_back({name, [&a, l](std::size_t n, const double* x, double* y, bool fixed, cr::rounding m) {
+        all.push_back({named.second, [&a, l](std::size_t n, const double* x, double* y, bool fixed, cr::rounding m) {
                            a.entry_on(l, n, x, y, fixed, m);
                        }});
     }
