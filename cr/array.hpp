@@ -10,7 +10,7 @@
 //
 // The *_estimates functions give the vector step's approximation alone
 // (before its rounding test) and its proven bound, for the tests that
-// measure it; n must be a multiple of 16.
+// measure it; n must be a multiple of 32.
 #pragma once
 
 #include <invhyp/cr.hpp>

@@ -1,4 +1,4 @@
-// The array entries' vector loops on AVX2: two registers of four lanes
+// The array entries' vector loops on AVX2: four registers of four lanes
 // per step.  This file is compiled for AVX2 and FMA (cr/CMakeLists.txt);
 // array.cpp calls it only on a processor that has them, with MXCSR
 // rounding to nearest.  See lanes.hpp for why everything here but these
@@ -8,7 +8,7 @@
 namespace invhyp::cr::detail {
 
 namespace {
-using L = paired_lanes<avx2_lanes>;
+using L = paired_lanes<paired_lanes<avx2_lanes>>;
 }  // namespace
 
 void asinh_array_avx2(std::size_t n, const double* x, double* y, rounding m, scalar_function scalar)

@@ -1,4 +1,4 @@
-// The array entries' vector loops on AVX-512F: two registers of eight
+// The array entries' vector loops on AVX-512F: four registers of eight
 // lanes per step.  This file is compiled for AVX-512F and FMA
 // (cr/CMakeLists.txt); array.cpp calls it only on a processor that has
 // them.  See lanes.hpp for why everything here but these functions has
@@ -8,7 +8,7 @@
 namespace invhyp::cr::detail {
 
 namespace {
-using L = paired_lanes<avx512_lanes>;
+using L = paired_lanes<paired_lanes<avx512_lanes>>;
 }  // namespace
 
 void asinh_array_avx512(std::size_t n, const double* x, double* y, rounding m, scalar_function scalar)

@@ -77,7 +77,7 @@ INVHYP_CR_LANES_INLINE lanes_result<L> round_lanes(typename L::real hi, typename
 
 // y[k] = scalar(arguments[k]) for the lanes k set in `lanes`.
 template <class L>
-[[gnu::noinline]] void scalar_lanes(typename L::real arguments, unsigned lanes, double* y, double (*scalar)(double))
+[[gnu::noinline]] void scalar_lanes(typename L::real arguments, std::uint64_t lanes, double* y, double (*scalar)(double))
 {
     double x[L::width];
     L::store(x, arguments);
@@ -90,13 +90,14 @@ template <class L>
 template <class L, class Step>
 INVHYP_CR_LANES_INLINE void over_array(std::size_t n, const double* x, double* y, double (*scalar)(double), Step step)
 {
-    constexpr unsigned all_lanes = (1u << L::width) - 1;
+    static_assert(L::width < 64);
+    constexpr std::uint64_t all_lanes = (std::uint64_t{1} << L::width) - 1;
     std::size_t i = 0;
     for (; n - i >= static_cast<std::size_t>(L::width); i += L::width) {
         const typename L::real v = L::load(x + i);
         const lanes_result<L> r = step(v);
         L::store(y + i, r.value);
-        const unsigned undecided = ~L::lanes_of(r.decided) & all_lanes;
+        const std::uint64_t undecided = ~L::lanes_of(r.decided) & all_lanes;
         if (undecided != 0) [[unlikely]]
             scalar_lanes<L>(v, undecided, y + i, scalar);
     }
@@ -105,7 +106,7 @@ INVHYP_CR_LANES_INLINE void over_array(std::size_t n, const double* x, double* y
         const typename L::real v = L::load_first(x + i, count);
         const lanes_result<L> r = step(v);
         L::store_first(y + i, count, r.value);
-        const unsigned undecided = ~L::lanes_of(r.decided) & ((1u << count) - 1);
+        const std::uint64_t undecided = ~L::lanes_of(r.decided) & ((std::uint64_t{1} << count) - 1);
         if (undecided != 0) scalar_lanes<L>(v, undecided, y + i, scalar);
     }
 }

@@ -129,13 +129,17 @@ struct avx512_lanes {
     // measured here).
     INVHYP_CR_LANES_INLINE static void rows(const double* table, bits index, real& first, real& second, real& third)
     {
-        const __m128i i01 = _mm512_castsi512_si128(index);
-        const __m128i i23 = _mm512_extracti32x4_epi32(index, 1);
-        const __m128i i45 = _mm512_extracti32x4_epi32(index, 2);
-        const __m128i i67 = _mm512_extracti32x4_epi32(index, 3);
-        const auto row = [table](std::int64_t i) INVHYP_CR_LANES_LAMBDA_INLINE { return _mm256_load_pd(table + 4 * i); };
-        const auto two_rows = [&row](__m128i i) INVHYP_CR_LANES_LAMBDA_INLINE {
-            return _mm512_insertf64x4(_mm512_castpd256_pd512(row(_mm_cvtsi128_si64(i))), row(_mm_extract_epi64(i, 1)), 1);
+        const bits offset = _mm512_slli_epi64(index, 5);  // 32 bytes a row
+        const __m128i i01 = _mm512_castsi512_si128(offset);
+        const __m128i i23 = _mm512_extracti32x4_epi32(offset, 1);
+        const __m128i i45 = _mm512_extracti32x4_epi32(offset, 2);
+        const __m128i i67 = _mm512_extracti32x4_epi32(offset, 3);
+        const char* rows_start = reinterpret_cast<const char*>(table);
+        const auto row = [rows_start](std::int64_t at) INVHYP_CR_LANES_LAMBDA_INLINE {
+            return _mm256_load_pd(reinterpret_cast<const double*>(rows_start + at));
+        };
+        const auto two_rows = [&row](__m128i at) INVHYP_CR_LANES_LAMBDA_INLINE {
+            return _mm512_insertf64x4(_mm512_castpd256_pd512(row(_mm_cvtsi128_si64(at))), row(_mm_extract_epi64(at, 1)), 1);
         };
         // Rows k and k + 1 (a b c d): e01 = a0 b0 c0 d0 a1 b1 c1 d1, ...
         const real e01 = two_rows(i01);
@@ -159,7 +163,7 @@ struct avx512_lanes {
     INVHYP_CR_LANES_INLINE static mask either(mask a, mask b) { return static_cast<mask>(a | b); }
     INVHYP_CR_LANES_INLINE static mask but_not(mask a, mask b) { return static_cast<mask>(a & ~b); }
     // The lanes as bits of an integer, lane 0 the lowest.
-    INVHYP_CR_LANES_INLINE static unsigned lanes_of(mask m) { return m; }
+    INVHYP_CR_LANES_INLINE static std::uint64_t lanes_of(mask m) { return m; }
     INVHYP_CR_LANES_INLINE static bool any(mask m) { return m != 0; }
 };
 #endif
@@ -265,12 +269,17 @@ struct avx2_lanes {
     INVHYP_CR_LANES_INLINE static mask less(bits a, bits b) { return _mm256_cmpgt_epi64(b, a); }
     INVHYP_CR_LANES_INLINE static void rows(const double* table, bits index, real& first, real& second, real& third)
     {
-        const __m128i i01 = _mm256_castsi256_si128(index);
-        const __m128i i23 = _mm256_extracti128_si256(index, 1);
-        const real e0 = _mm256_load_pd(table + 4 * _mm_cvtsi128_si64(i01));  // a0 b0 c0 d0
-        const real e1 = _mm256_load_pd(table + 4 * _mm_extract_epi64(i01, 1));
-        const real e2 = _mm256_load_pd(table + 4 * _mm_cvtsi128_si64(i23));
-        const real e3 = _mm256_load_pd(table + 4 * _mm_extract_epi64(i23, 1));
+        const bits offset = _mm256_slli_epi64(index, 5);  // 32 bytes a row
+        const __m128i i01 = _mm256_castsi256_si128(offset);
+        const __m128i i23 = _mm256_extracti128_si256(offset, 1);
+        const char* rows_start = reinterpret_cast<const char*>(table);
+        const auto row = [rows_start](std::int64_t at) INVHYP_CR_LANES_LAMBDA_INLINE {
+            return _mm256_load_pd(reinterpret_cast<const double*>(rows_start + at));
+        };
+        const real e0 = row(_mm_cvtsi128_si64(i01));  // a0 b0 c0 d0
+        const real e1 = row(_mm_extract_epi64(i01, 1));
+        const real e2 = row(_mm_cvtsi128_si64(i23));
+        const real e3 = row(_mm_extract_epi64(i23, 1));
         const real low01 = _mm256_unpacklo_pd(e0, e1);   // a0 a1 c0 c1
         const real low23 = _mm256_unpacklo_pd(e2, e3);   // a2 a3 c2 c3
         const real high01 = _mm256_unpackhi_pd(e0, e1);  // b0 b1 d0 d1
@@ -283,20 +292,21 @@ struct avx2_lanes {
     INVHYP_CR_LANES_INLINE static mask both(mask a, mask b) { return _mm256_and_si256(a, b); }
     INVHYP_CR_LANES_INLINE static mask either(mask a, mask b) { return _mm256_or_si256(a, b); }
     INVHYP_CR_LANES_INLINE static mask but_not(mask a, mask b) { return _mm256_andnot_si256(b, a); }
-    INVHYP_CR_LANES_INLINE static unsigned lanes_of(mask m)
+    INVHYP_CR_LANES_INLINE static std::uint64_t lanes_of(mask m)
     {
-        return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(m)));
+        return static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(m)));
     }
     INVHYP_CR_LANES_INLINE static bool any(mask m) { return _mm256_testz_si256(m, m) == 0; }
 };
 #endif
 
 
-// Two registers of lanes L side by side, as one set of 2 L::width lanes:
-// each operation is L's on both halves.  A vector step written once runs
-// on pairs, which lets the processor overlap two independent halves of
-// every chain (the steps are long chains of dependent operations, and one
-// register's worth of them leaves most of the arithmetic units idle).
+// Two sets of lanes L side by side, as one set of 2 L::width lanes: each
+// operation is L's on both halves.  A vector step written once runs on
+// pairs (and pairs of pairs), which lets the processor overlap independent
+// parts of every chain: the steps are long chains of dependent operations
+// (a quotient or a root, the table's loads), and one register's worth of
+// them leaves most of the arithmetic units idle.  At most 64 lanes.
 template <class L>
 struct paired_lanes {
     static constexpr int width = 2 * L::width;
@@ -397,7 +407,7 @@ struct paired_lanes {
     INVHYP_CR_LANES_INLINE static mask both(mask a, mask b) { return {L::both(a.low, b.low), L::both(a.high, b.high)}; }
     INVHYP_CR_LANES_INLINE static mask either(mask a, mask b) { return {L::either(a.low, b.low), L::either(a.high, b.high)}; }
     INVHYP_CR_LANES_INLINE static mask but_not(mask a, mask b) { return {L::but_not(a.low, b.low), L::but_not(a.high, b.high)}; }
-    INVHYP_CR_LANES_INLINE static unsigned lanes_of(mask m) { return L::lanes_of(m.low) | L::lanes_of(m.high) << L::width; }
+    INVHYP_CR_LANES_INLINE static std::uint64_t lanes_of(mask m) { return L::lanes_of(m.low) | L::lanes_of(m.high) << L::width; }
     INVHYP_CR_LANES_INLINE static bool any(mask m) { return L::any(L::either(m.low, m.high)); }
 };
 

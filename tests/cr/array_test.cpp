@@ -179,7 +179,7 @@ TEST_P(ArrayEntries, EveryElementIsMpfrsAndTheScalarFunctionsWithItsFlagsInEvery
     ASSERT_NE(a, nullptr);
 
     // Random arguments with the hard cases and the special values among
-    // them at random positions; 16 k + 13 of them.
+    // them at random positions; 32 k + 13 of them.
     check::argument_source<double> source(f, 20240701 + static_cast<std::uint64_t>(f));
     std::vector<double> xs;
     for (int i = 0; i < INVHYP_CR_ARRAY_SAMPLES; ++i) xs.push_back(source.next());
@@ -190,7 +190,7 @@ TEST_P(ArrayEntries, EveryElementIsMpfrsAndTheScalarFunctionsWithItsFlagsInEvery
             xs.insert(xs.begin() + at, x);
         }
     }
-    while (xs.size() % 16 != 13) xs.push_back(source.next());
+    while (xs.size() % 32 != 13) xs.push_back(source.next());
     const std::size_t n = xs.size();
     ASSERT_GT(hard_cases_of(f).size(), 20u);
 
@@ -397,7 +397,7 @@ std::vector<double> aimed_arguments(function f)
             add(f == function::acosh ? 1 + std::exp2(-52 + 60 * unit(random)) : 1 - std::exp2(-53 + 52 * unit(random)));
     for (std::size_t i = 0, n = xs.size(); i < n; ++i)
         if (f != function::acosh) xs.push_back(-xs[i]);
-    while (xs.size() % 16 != 0) xs.push_back(xs.back());
+    while (xs.size() % 32 != 0) xs.push_back(xs.back());
     return xs;
 }
 
