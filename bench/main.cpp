@@ -3,6 +3,7 @@
 // function / floor and function / C library, from the medians of the
 // repetitions (5 unless --benchmark_repetitions says otherwise).
 #include "bench/arguments.hpp"
+#include "bench/array_benchmarks.hpp"
 #include "bench/cr_benchmarks.hpp"
 #include "bench/crl_benchmarks.hpp"
 #include "bench/rounding_benchmarks.hpp"
@@ -172,6 +173,7 @@ int main(int argc, char** argv)
     print_cr_summary([&](const std::string& name) { return reporter.ns(name); });
     print_crl_summary([&](const std::string& name) { return reporter.ns(name); });
     print_rounding_summary([&](const std::string& name) { return reporter.ns(name); });
+    print_array_summary([&](const std::string& name) { return reporter.ns(name); });
     benchmark::Shutdown();
     return 0;
 }

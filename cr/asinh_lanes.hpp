@@ -1,13 +1,24 @@
 // asinh on lanes: the vector step of the array entry (array.cpp), for
-// 2^-9 <= |x| < inf; the scalar function decides the rest and the lanes
+// 2^-960 <= |x| < inf; the scalar function decides the rest and the lanes
 // the step leaves undecided (array_lanes.hpp).
 //
 // Method
 //
-//   With a = |x|, y = asinh(a), u = 2^-53, V = 2^-64, each lane computes
-//   an approximation hi + lo in two parts, of the accuracy of the scalar
-//   function's first step, from pieces whose errors asinh.cpp and
-//   log_core.hpp prove, with the same IEEE operations (FMA):
+//   With a = |x|, y = asinh(a), u = 2^-53, U = 2^-71, V = 2^-64, each
+//   lane takes one of the paths below, with the IEEE operations of the
+//   scalar function's (asinh.cpp) or of pieces whose errors asinh.cpp and
+//   log_core.hpp prove (FMA):
+//
+//   2^-960 <= a < 2^-26:  asinh_tiny's, x - x 2^-60 rounded in the
+//       result's mode, which asinh.cpp's Method shows to be y's rounding
+//       in every mode (x 2^-60 is exact, and lies as a^3/6 does between a
+//       and the midpoint below); no test.
+//
+//   2^-26 <= a < 2^-9:  asinh_series's, hi = a and lo = (a v) P(v), v =
+//       a^2, P of degree 2 by Horner's scheme, within 0.85 U |y|
+//       (asinh.cpp), with its radius a 0x1.34p-71 (its lo stands for the
+//       scalar function's low, with mid = 0: the rounding test's sums are
+//       the same).
 //
 //   2^-9 <= a < 2^8:  y = log(z), z = a + sqrt(a^2 + 1) as z_hi + z_lo by
 //       asinh_z<with_fma, true> (asinh.cpp: 1 + a^2 by Fast2Sum, the larger
@@ -30,7 +41,7 @@
 //       tl = p_lo, as log_first<with_fma, false> has it), and E <= 1025
 //       keeps E ln2_hi + l_hi exact.
 //
-//   The radius is hi times first_step_radius(bound, 2^-9.99) (log_core.hpp:
+//   The logarithms' radius is hi times first_step_radius(bound, 2^-9.99) (log_core.hpp:
 //   it covers the bound, the rounding test's inner rounding with |lo| <=
 //   2^-9.99 |y|, and the radius's own), the constants below, checked by
 //   the compiler.  The scalar function's first step uses other forms here
@@ -38,18 +49,18 @@
 //   costs less on lanes, whose every lane pays for every path taken.
 //   Lanes of both ranges go through one log_first: the large ones with zh
 //   = a, zl = 0, k = 1 and extra = S, the others z_hi, z_lo, k = 0 and
-//   extra = -0.  The z and S computations run only when a lane of their
-//   range is in the block.
+//   extra = -0.  Each computation runs only when a lane of its range is in
+//   the block (the tiny path and the series out of line).
 //
 //   Exceptions: every lane outside a computation's range gets a benign
-//   argument in it (1 for z, 2^8 for S), so that no lane overflows (a^2
-//   for a >= 2^512), divides by zero or meets a NaN; inside, every value
-//   is normal or zero (asinh.cpp's ranges).  On AVX-512 no operation
+//   argument in it (1 for z, 2^8 for S, 2^-10 for the series, x itself is
+//   only computed on where tiny), so that no lane overflows (a^2 for a >=
+//   2^512), underflows, divides by zero or meets a NaN; inside, every
+//   value is normal or zero (asinh.cpp's ranges).  On AVX-512 no operation
 //   raises anything anyway (lanes.hpp).
 //
-// Special cases: none here; |x| < 2^-9 (zeros, subnormals, the tiny
-// path, the series), infinities and NaNs are left undecided for the
-// scalar function.
+// Special cases: none here; |x| < 2^-960 (zeros and subnormals among
+// them), infinities and NaNs are left undecided for the scalar function.
 #pragma once
 
 #include "array_lanes.hpp"
@@ -62,10 +73,14 @@ namespace {
 
 namespace asinh_lanes_constants {
 constexpr std::int64_t sign_bit = std::int64_t{1} << 63;
+constexpr std::int64_t by_bits_bits = 0x03f0000000000000;    // 2^-960: below, a 2^-60 would underflow
+constexpr std::int64_t series_bits = 0x3e50000000000000;     // 2^-26: from here, the series
 constexpr std::int64_t logarithm_bits = 0x3f60000000000000;  // 2^-9: from here, the logarithm
 constexpr std::int64_t large_bits = 0x4070000000000000;      // 2^8: from here, log(2a) + S(1/a^2)
 constexpr std::int64_t infinity_bits = 0x7ff0000000000000;
 constexpr double largest_series_argument = 0x1p500;  // w = 1/a^2 is taken at most here
+constexpr double series_bound = 0.850 * 0x1p-71;  // asinh.cpp's
+constexpr double series_radius = 0x1.34p-71;     // times a, asinh.cpp's
 constexpr double log_bound = log_first_bound<with_fma> + 0x1p-94;
 constexpr double large_bound = log_first_bound<with_fma> + 0x1p-71;
 // Times hi; see the Method.
@@ -75,7 +90,8 @@ static_assert(log_radius < 0x1p-61 && large_radius < 0x1p-61);
 }  // namespace asinh_lanes_constants
 
 // The approximation hi + lo of asinh(|x|) in the lanes of `evaluated`,
-// its radius, and x's sign.
+// its radius, x's sign, and the lanes of the series and of the large
+// arguments.
 template <class L>
 struct asinh_lanes_estimate {
     typename L::real hi;
@@ -83,18 +99,25 @@ struct asinh_lanes_estimate {
     typename L::real err;
     typename L::bits sign;
     typename L::mask evaluated;
+    typename L::mask series;
     typename L::mask large;
 };
 
 template <class L>
-INVHYP_CR_LANES_INLINE asinh_lanes_estimate<L> asinh_estimate_lanes(const log_lanes_entry* table, typename L::real x)
+INVHYP_CR_LANES_INLINE typename L::bits asinh_magnitude(typename L::real x)
+{
+    return L::and_bits(L::bits_of(x), L::constant_bits(~asinh_lanes_constants::sign_bit));
+}
+
+// The logarithms' lanes, 2^-9 <= |x| < inf.
+template <class L>
+INVHYP_CR_LANES_INLINE asinh_lanes_estimate<L> asinh_log_estimate(const log_lanes_entry* table, typename L::real x)
 {
     namespace c = asinh_lanes_constants;
     using real = typename L::real;
     using bits = typename L::bits;
-    const bits x_bits = L::bits_of(x);
-    const bits magnitude = L::and_bits(x_bits, L::constant_bits(~c::sign_bit));
-    const bits sign = L::and_bits(x_bits, L::constant_bits(c::sign_bit));
+    const bits magnitude = asinh_magnitude<L>(x);
+    const bits sign = L::and_bits(L::bits_of(x), L::constant_bits(c::sign_bit));
     const typename L::mask in_log = within<L>(magnitude, c::logarithm_bits, c::large_bits);
     const typename L::mask in_large = within<L>(magnitude, c::large_bits, c::infinity_bits);
     const typename L::mask evaluated = L::either(in_log, in_large);
@@ -139,22 +162,78 @@ INVHYP_CR_LANES_INLINE asinh_lanes_estimate<L> asinh_estimate_lanes(const log_la
         radius = L::select(in_large, L::constant(c::large_radius), radius);
     }
     const log_lanes_estimate<L> y = log_first_lanes<L>(table, zh, zl, in_log, k, extra);
-    return {y.hi, y.lo, L::mul(y.hi, radius), sign, evaluated, in_large};
+    return {y.hi, y.lo, L::mul(y.hi, radius), sign, evaluated, L::no_lanes(), in_large};
+}
+
+// The series' lanes, 2^-26 <= |x| < 2^-9: a + a^3 P(a^2) (asinh_series<with_fma>).
+template <class L>
+INVHYP_CR_LANES_INLINE asinh_lanes_estimate<L> asinh_series_estimate(typename L::real x)
+{
+    namespace c = asinh_lanes_constants;
+    using real = typename L::real;
+    constexpr double p1 = -0x1.5555555555555p-3;  // -1/6 rounded to nearest
+    constexpr double p2 = 0x1.3333333333333p-4;   // 3/40 rounded to nearest
+    constexpr double p3 = -0x1.6db6db6db6db7p-5;  // -5/112 rounded to nearest
+    const typename L::bits magnitude = asinh_magnitude<L>(x);
+    const typename L::mask in_series = within<L>(magnitude, c::series_bits, c::logarithm_bits);
+    const real a = L::select(in_series, L::real_of(magnitude), L::constant(0x1p-10));
+    const real v = L::mul(a, a);
+    const real p = L::mul_add(v, L::mul_add(v, L::constant(p3), L::constant(p2)), L::constant(p1));
+    return {a,         L::mul(L::mul(a, v), p), L::mul(a, L::constant(c::series_radius)),
+            L::and_bits(L::bits_of(x), L::constant_bits(c::sign_bit)), in_series, in_series, L::no_lanes()};
+}
+
+// asinh(x) rounded in M, for a block with lanes below 2^-9 (the tiny path,
+// the series, those of the scalar function): out of line, since arrays seldom hold them, so that the common
+// path keeps its registers.
+template <class L, rounding M>
+[[gnu::noinline]] lanes_result<L> asinh_lanes_with_small(const log_lanes_entry* table, typename L::real x)
+{
+    const asinh_lanes_estimate<L> y = asinh_log_estimate<L>(table, x);
+    lanes_result<L> r = round_lanes<L, M>(y.hi, y.lo, y.err, y.sign, y.evaluated);
+    const asinh_lanes_estimate<L> s = asinh_series_estimate<L>(x);
+    const lanes_result<L> series = round_lanes<L, M>(s.hi, s.lo, s.err, s.sign, s.evaluated);
+    r.value = L::select(s.evaluated, series.value, r.value);
+    r.decided = L::either(L::but_not(r.decided, s.evaluated), series.decided);
+    // x - x 2^-60 in M (asinh_tiny), where tiny.
+    const typename L::mask tiny = within<L>(asinh_magnitude<L>(x), asinh_lanes_constants::by_bits_bits,
+                                            asinh_lanes_constants::series_bits);
+    const typename L::real t = L::select(tiny, x, L::constant(1.0));
+    r.value = L::select(tiny, L::template add_in<M>(t, L::mul(t, L::constant(-0x1p-60))), r.value);
+    r.decided = L::either(r.decided, tiny);
+    return r;
 }
 
 // asinh(x) rounded in M, in the lanes decided.
 template <class L, rounding M>
 INVHYP_CR_LANES_INLINE lanes_result<L> asinh_lanes(const log_lanes_entry* table, typename L::real x)
 {
-    const asinh_lanes_estimate<L> y = asinh_estimate_lanes<L>(table, x);
+    // Below 2^-9: the tiny path, the series, or the scalar function's.
+    const typename L::mask small = L::less(asinh_magnitude<L>(x), L::constant_bits(asinh_lanes_constants::logarithm_bits));
+    if (L::any(small)) [[unlikely]]
+        return asinh_lanes_with_small<L, M>(table, x);
+    const asinh_lanes_estimate<L> y = asinh_log_estimate<L>(table, x);
     return round_lanes<L, M>(y.hi, y.lo, y.err, y.sign, y.evaluated);
+}
+
+// Both approximations, each in its lanes, for the tests.
+template <class L>
+INVHYP_CR_LANES_INLINE asinh_lanes_estimate<L> asinh_estimate_lanes(const log_lanes_entry* table, typename L::real x)
+{
+    const asinh_lanes_estimate<L> y = asinh_log_estimate<L>(table, x);
+    const asinh_lanes_estimate<L> s = asinh_series_estimate<L>(x);
+    return {L::select(s.series, s.hi, y.hi), L::select(s.series, s.lo, y.lo), L::select(s.series, s.err, y.err),
+            y.sign,                          L::either(y.evaluated, s.series), s.series,
+            y.large};
 }
 
 // The bound of each lane's approximation, relative to |y|, for the tests.
 template <class L>
 INVHYP_CR_LANES_INLINE typename L::real asinh_lanes_bound(const asinh_lanes_estimate<L>& y)
 {
-    return L::select(y.large, L::constant(asinh_lanes_constants::large_bound), L::constant(asinh_lanes_constants::log_bound));
+    namespace c = asinh_lanes_constants;
+    return L::select(y.series, L::constant(c::series_bound),
+                     L::select(y.large, L::constant(c::large_bound), L::constant(c::log_bound)));
 }
 
 }  // namespace

@@ -159,6 +159,7 @@ struct avx512_lanes {
         third = _mm512_permutex2var_pd(low03, third_columns, low47);
     }
 
+    INVHYP_CR_LANES_INLINE static mask no_lanes() { return 0; }
     INVHYP_CR_LANES_INLINE static mask both(mask a, mask b) { return static_cast<mask>(a & b); }
     INVHYP_CR_LANES_INLINE static mask either(mask a, mask b) { return static_cast<mask>(a | b); }
     INVHYP_CR_LANES_INLINE static mask but_not(mask a, mask b) { return static_cast<mask>(a & ~b); }
@@ -289,6 +290,7 @@ struct avx2_lanes {
         third = _mm256_permute2f128_pd(low01, low23, 0x31);
     }
 
+    INVHYP_CR_LANES_INLINE static mask no_lanes() { return _mm256_setzero_si256(); }
     INVHYP_CR_LANES_INLINE static mask both(mask a, mask b) { return _mm256_and_si256(a, b); }
     INVHYP_CR_LANES_INLINE static mask either(mask a, mask b) { return _mm256_or_si256(a, b); }
     INVHYP_CR_LANES_INLINE static mask but_not(mask a, mask b) { return _mm256_andnot_si256(b, a); }
@@ -404,6 +406,7 @@ struct paired_lanes {
         L::rows(table, index.high, first.high, second.high, third.high);
     }
 
+    INVHYP_CR_LANES_INLINE static mask no_lanes() { return {L::no_lanes(), L::no_lanes()}; }
     INVHYP_CR_LANES_INLINE static mask both(mask a, mask b) { return {L::both(a.low, b.low), L::both(a.high, b.high)}; }
     INVHYP_CR_LANES_INLINE static mask either(mask a, mask b) { return {L::either(a.low, b.low), L::either(a.high, b.high)}; }
     INVHYP_CR_LANES_INLINE static mask but_not(mask a, mask b) { return {L::but_not(a.low, b.low), L::but_not(a.high, b.high)}; }

@@ -143,7 +143,8 @@ std::vector<double> specials_of(function f)
     const double snan = std::numeric_limits<double>::signaling_NaN();
     std::vector<double> xs{0.0, inf, std::numeric_limits<double>::quiet_NaN(), snan, 0x1p-1074, 0x1p-1022, DBL_MAX, 1.0,
                            0x1.0000000000001p+0, 0x1.fffffffffffffp-1, 0.5, 2.0, 0x1p-9, 0x1.fffffffffffffp-10, 0x1p8,
-                           0x1.fffffffffffffp+7, 0x1p500, 0x1p-3};
+                           0x1.fffffffffffffp+7, 0x1p500, 0x1p-3, 0x1p-960, 0x1.fffffffffffffp-961, 0x1p-26,
+                           0x1.fffffffffffffp-27, 0x1p-27, 0x1.fffffffffffffp-28};
     if (f == function::acosh) xs.insert(xs.end(), {1 + 0x1p-52, 1 + 0x1p-50, 1.0625});
     const std::size_t n = xs.size();
     for (std::size_t i = 0; i < n; ++i) xs.push_back(-xs[i]);
@@ -365,7 +366,7 @@ double argument_for(function f, long double z)
 // arguments log-uniform over the ranges; all in the step's ranges.
 std::vector<double> aimed_arguments(function f)
 {
-    const double lowest = f == function::acosh ? 1 + 0x1p-52 : 0x1p-9;
+    const double lowest = f == function::acosh ? 1 + 0x1p-52 : f == function::asinh ? 0x1p-26 : 0x1p-27;
     const double highest = f == function::atanh ? 1 - 0x1p-53 : DBL_MAX;
     std::vector<double> xs;
     const auto add = [&](double x) {
@@ -381,7 +382,7 @@ std::vector<double> aimed_arguments(function f)
                 add(static_cast<double>(std::ldexp(m, e)));
         }
     }
-    const double edges[] = {0x1p-9, 0x1p-3, 0.34, 0.75, 1.0, 1.0625, 1.25, 0x1p8, 0x1p500, DBL_MAX};
+    const double edges[] = {0x1p-27, 0x1p-26, 0x1p-9, 0x1p-3, 0.34, 0.75, 1.0, 1.0625, 1.25, 0x1p8, 0x1p500, DBL_MAX};
     for (const double edge : edges)
         for (int k = -64; k <= 64; ++k) add(edge + k * std::ldexp(1.0, std::ilogb(edge) - 52));
     if (f == function::acosh)
