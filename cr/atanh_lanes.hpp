@@ -140,18 +140,26 @@ INVHYP_CR_LANES_INLINE atanh_lanes_estimate<L> atanh_series_estimate(typename L:
 template <class L, rounding M>
 [[gnu::noinline]] lanes_result<L> atanh_lanes_with_small(const log_lanes_entry* table, typename L::real x)
 {
-    const atanh_lanes_estimate<L> y = atanh_log_estimate<L>(table, x);
-    lanes_result<L> r = round_lanes<L, M>(y.hi, y.lo, y.err, y.sign, y.evaluated);
-    const atanh_lanes_estimate<L> s = atanh_series_estimate<L>(x);
-    const lanes_result<L> series = round_lanes<L, M>(s.hi, s.lo, s.err, s.sign, s.evaluated);
-    r.value = L::select(s.evaluated, series.value, r.value);
-    r.decided = L::either(L::but_not(r.decided, s.evaluated), series.decided);
-    // x + x 2^-60 in M (atanh_tiny), where tiny.
-    const typename L::mask tiny = within<L>(atanh_magnitude<L>(x), atanh_lanes_constants::by_bits_bits,
-                                            atanh_lanes_constants::series_bits);
-    const typename L::real t = L::select(tiny, x, L::constant(1.0));
-    r.value = L::select(tiny, L::template add_in<M>(t, L::mul(t, L::constant(0x1p-60))), r.value);
-    r.decided = L::either(r.decided, tiny);
+    namespace c = atanh_lanes_constants;
+    const typename L::bits magnitude = atanh_magnitude<L>(x);
+    lanes_result<L> r{x, L::no_lanes()};
+    if (L::any(within<L>(magnitude, c::logarithm_bits, c::one_bits))) {
+        const atanh_lanes_estimate<L> y = atanh_log_estimate<L>(table, x);
+        r = round_lanes<L, M>(y.hi, y.lo, y.err, y.sign, y.evaluated);
+    }
+    if (L::any(within<L>(magnitude, c::series_bits, c::logarithm_bits))) {
+        const atanh_lanes_estimate<L> s = atanh_series_estimate<L>(x);
+        const lanes_result<L> series = round_lanes<L, M>(s.hi, s.lo, s.err, s.sign, s.evaluated);
+        r.value = L::select(s.evaluated, series.value, r.value);
+        r.decided = L::either(r.decided, series.decided);
+    }
+    const typename L::mask tiny = within<L>(magnitude, c::by_bits_bits, c::series_bits);
+    if (L::any(tiny)) {
+        // x + x 2^-60 in M (atanh_tiny).
+        const typename L::real t = L::select(tiny, x, L::constant(1.0));
+        r.value = L::select(tiny, L::template add_in<M>(t, L::mul(t, L::constant(0x1p-60))), r.value);
+        r.decided = L::either(r.decided, tiny);
+    }
     return r;
 }
 
