@@ -3,6 +3,7 @@
 // function / floor and function / C library, from the medians of the
 // repetitions (5 unless --benchmark_repetitions says otherwise).
 #include "bench/arguments.hpp"
+#include "bench/array_benchmarks.hpp"
 #include "bench/cr_benchmarks.hpp"
 #include "bench/crf_benchmarks.hpp"
 #include "bench/crl_benchmarks.hpp"
@@ -175,6 +176,7 @@ int main(int argc, char** argv)
     print_crl_summary([&](const std::string& name, const std::string& key) { return reporter.ns(name + ":" + key); });
     print_crf_summary([&](const std::string& name) { return reporter.ns(name); });
     print_rounding_summary([&](const std::string& name) { return reporter.ns(name); });
+    print_array_summary([&](const std::string& name) { return reporter.ns(name); });
     benchmark::Shutdown();
     return 0;
 }

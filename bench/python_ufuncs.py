@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Times the Python package's ufuncs on arrays of 10^6 elements against
 numpy's own functions of the same value (arcsinh, arccosh, arctanh) and
-against the same loop in C++ (bench/array_loop.cpp, called once per array
-through ctypes), the floor of what a ufunc can cost.
+against what their loop calls, in C++ (bench/array_loop.cpp, called once
+per array through ctypes): the array entry (or, for a member without one,
+the public function on each element), the floor of what a ufunc can cost,
+and the public function on each element.
 
-    taskset -c 6 /usr/bin/python3 bench/python_ufuncs.py build
+    taskset -c 5 /usr/bin/python3 bench/python_ufuncs.py build
 
 after a release build in build/ (the package in build/python/site, the
 loop in build/bench).  Each repetition times every case once, in a
@@ -34,8 +36,9 @@ sys.path.insert(0, os.path.join(options.build, "python", "site"))
 import invhyp  # noqa: E402
 
 loop_library = ctypes.CDLL(os.path.join(options.build, "bench", "libinvhyp_array_loop.so"))
-loop_library.invhyp_array_loop.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t]
-loop_library.invhyp_array_loop.restype = ctypes.c_int
+for loop in (loop_library.invhyp_array_loop, loop_library.invhyp_element_loop):
+    loop.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t]
+    loop.restype = ctypes.c_int
 
 # function, numpy's counterpart, the arguments' interval
 FUNCTIONS = [("asinh", np.arcsinh, (-10.0, 10.0)), ("acosh", np.arccosh, (1.0, 10.0)), ("atanh", np.arctanh, (-1.0, 1.0))]
@@ -61,16 +64,17 @@ def seconds(call):
     return time.perf_counter() - start
 
 
-def c_loop(member, x, y):
-    if loop_library.invhyp_array_loop(member, x.ctypes.data, y.ctypes.data, x.size) != 0:
+def c_call(loop, member, x, y):
+    if loop(member, x.ctypes.data, y.ctypes.data, x.size) != 0:
         raise SystemExit(f"no member {member.decode()} in the C loop")
 
 
+VARIANTS = ("invhyp", "numpy", "c_loop", "c_elements")
 # times[case][variant] per repetition
-times = [{"invhyp": [], "numpy": [], "c_loop": []} for _ in cases]
+times = [{v: [] for v in VARIANTS} for _ in cases]
 with np.errstate(all="ignore"):
     for _ in range(options.repetitions):
-        order = [(i, variant) for i in range(len(cases)) for variant in ("invhyp", "numpy", "c_loop")]
+        order = [(i, variant) for i in range(len(cases)) for variant in VARIANTS]
         random.shuffle(order)
         for i, variant in order:
             function, dtype_name, x, y, ufunc, counterpart, member = cases[i]
@@ -78,15 +82,18 @@ with np.errstate(all="ignore"):
                 t = seconds(lambda: ufunc(x, out=y))
             elif variant == "numpy":
                 t = seconds(lambda: counterpart(x, out=y))
+            elif variant == "c_loop":
+                t = seconds(lambda: c_call(loop_library.invhyp_array_loop, member, x, y))
             else:
-                t = seconds(lambda: c_loop(member, x, y))
+                t = seconds(lambda: c_call(loop_library.invhyp_element_loop, member, x, y))
             times[i][variant].append(t)
 
 print(f"{options.size} elements, {options.repetitions} repetitions (medians; ratios within a repetition)")
-print(f"{'function':<9}{'type':<12}{'invhyp ms':>10}{'numpy ms':>10}{'C loop ms':>10}{'invhyp/numpy':>14}{'invhyp/C loop':>15}")
+print(f"{'function':<9}{'type':<12}{'invhyp ms':>10}{'numpy ms':>10}{'C loop ms':>10}{'C elem. ms':>11}"
+      f"{'invhyp/numpy':>14}{'invhyp/C loop':>15}")
 for (function, dtype_name, *_), t in zip(cases, times):
     to_numpy = statistics.median(a / b for a, b in zip(t["invhyp"], t["numpy"]))
     to_loop = statistics.median(a / b for a, b in zip(t["invhyp"], t["c_loop"]))
-    medians = [statistics.median(t[v]) * 1e3 for v in ("invhyp", "numpy", "c_loop")]
-    print(f"{function:<9}{dtype_name:<12}{medians[0]:>10.2f}{medians[1]:>10.2f}{medians[2]:>10.2f}"
+    medians = [statistics.median(t[v]) * 1e3 for v in VARIANTS]
+    print(f"{function:<9}{dtype_name:<12}{medians[0]:>10.2f}{medians[1]:>10.2f}{medians[2]:>10.2f}{medians[3]:>11.2f}"
           f"{to_numpy:>13.2f}x{to_loop:>14.2f}x")

@@ -15,6 +15,8 @@
 
 #include "rounding.hpp"
 
+#include <cstddef>
+
 namespace invhyp::cr::detail {
 
 // Whether the processor (and the operating system) support FMA; false until
@@ -75,5 +77,28 @@ step_approximation atanh_step_fma(double x, int step);
 step_approximation atanh_step_no_fma(double x, int step);
 double atanh_fma_in(double x, rounding m);
 double atanh_no_fma_in(double x, rounding m);
+
+// The array entries (array.cpp): y[i] = f(x[i]) for the n elements, each
+// the scalar public function's result (flags and errno included): in the
+// caller's mode (invhyp_cr_asinh, ...), or in the mode m (invhyp_cr_asinh_rn,
+// ...).  y may be x itself; otherwise the two must not overlap.
+void asinh_array(std::size_t n, const double* x, double* y);
+void acosh_array(std::size_t n, const double* x, double* y);
+void atanh_array(std::size_t n, const double* x, double* y);
+void asinh_array_in(std::size_t n, const double* x, double* y, rounding m);
+void acosh_array_in(std::size_t n, const double* x, double* y, rounding m);
+void atanh_array_in(std::size_t n, const double* x, double* y, rounding m);
+
+// The loops the array entries choose from, by the processor's features:
+// vector steps on AVX-512F, on AVX2 (both with FMA), and the scalar
+// function on each element (none).  For the tests and the benchmarks:
+// *_array_on runs loop l (array_lanes_supported(l)) in the caller's mode
+// when fixed is false, else in m.  (none is the zero value, the choice
+// until the library's static initialisation has run.)
+enum class array_lanes { none, avx2, avx512 };
+bool array_lanes_supported(array_lanes l);
+void asinh_array_on(array_lanes l, std::size_t n, const double* x, double* y, bool fixed, rounding m);
+void acosh_array_on(array_lanes l, std::size_t n, const double* x, double* y, bool fixed, rounding m);
+void atanh_array_on(array_lanes l, std::size_t n, const double* x, double* y, bool fixed, rounding m);
 
 }  // namespace invhyp::cr::detail

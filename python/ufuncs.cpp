@@ -16,8 +16,13 @@
 //
 //   An inner loop calls one of the member's public entry points
 //   (invhyp_cr_<name>, invhyp_cr_<name>_rd, ...) once per element, through
-//   the pointer the registry holds; numpy hands it aligned elements of the
-//   loop's type with any strides.  The loops need no Python object and
+//   the pointer the registry holds, or, for a member that has array
+//   entries (cr/arrays.hpp: the double ones), the array entry of the same
+//   rounding once per inner loop, which gives each element that function's
+//   result, computed several at a time (cr/array.cpp).  numpy hands a loop
+//   elements of its type with any strides: the array entry takes
+//   contiguous aligned elements directly, and others through a buffer on
+//   the stack, a block at a time.  The loops need no Python object and
 //   numpy runs them without the interpreter lock; the functions keep no
 //   state.
 //
@@ -39,12 +44,15 @@
 #include <numpy/ndarraytypes.h>
 #include <numpy/ufuncobject.h>
 
+#include "cr/arrays.hpp"
 #include "cr/registry.hpp"
 
 #include <invhyp/version.h>
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <tuple>
@@ -92,6 +100,51 @@ void unary_loop(char** args, const npy_intp* dimensions, const npy_intp* steps, 
         *reinterpret_cast<T*>(out) = f(*reinterpret_cast<const T*>(in));
 }
 
+// What an array loop calls: a member's array entry in the caller's mode,
+// or in a fixed one.
+struct array_call {
+    const cr::array_entries* entries;
+    bool fixed;
+    cr::rounding mode;
+
+    void operator()(std::size_t n, const double* x, double* y) const
+    {
+        if (fixed)
+            entries->entry_in(n, x, y, mode);
+        else
+            entries->entry(n, x, y);
+    }
+};
+
+bool aligned(const char* p) { return reinterpret_cast<std::uintptr_t>(p) % alignof(double) == 0; }
+
+// The inner loop of a member with array entries: y = f(x) for the n
+// elements by the array_call that data points to, directly on contiguous
+// aligned elements, otherwise block by block through a buffer.
+void array_loop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* data)
+{
+    const array_call& f = *static_cast<const array_call*>(data);
+    const npy_intp n = dimensions[0];
+    const npy_intp in_step = steps[0];
+    const npy_intp out_step = steps[1];
+    const char* in = args[0];
+    char* out = args[1];
+    constexpr npy_intp contiguous = sizeof(double);
+    if (in_step == contiguous && out_step == contiguous && aligned(in) && aligned(out)) {
+        f(static_cast<std::size_t>(n), reinterpret_cast<const double*>(in), reinterpret_cast<double*>(out));
+        return;
+    }
+    constexpr npy_intp block = 256;
+    double x[block];
+    double y[block];
+    for (npy_intp start = 0; start < n; start += block) {
+        const npy_intp count = n - start < block ? n - start : block;
+        for (npy_intp i = 0; i < count; ++i) std::memcpy(&x[i], in + (start + i) * in_step, sizeof(double));
+        f(static_cast<std::size_t>(count), x, y);
+        for (npy_intp i = 0; i < count; ++i) std::memcpy(out + (start + i) * out_step, &y[i], sizeof(double));
+    }
+}
+
 const char* domain_text(cr::domain d)
 {
     switch (d) {
@@ -115,12 +168,19 @@ struct ufunc_definition {
     std::vector<char> types;  // argument and result type per loop
 };
 
+// The loop of a member of format T: the array loop over `arrays` where
+// there is one, the element loop of f otherwise.
 template <class T>
-void add_loop(ufunc_definition& u, T (*const* f)(T))
+void add_loop(ufunc_definition& u, T (*const* f)(T), const array_call* arrays)
 {
-    u.loops.push_back(unary_loop<T>);
     // numpy passes data back to the loop unchanged, as void*.
-    u.data.push_back(const_cast<void*>(static_cast<const void*>(f)));
+    if (arrays != nullptr) {
+        u.loops.push_back(array_loop);
+        u.data.push_back(const_cast<void*>(static_cast<const void*>(arrays)));
+    } else {
+        u.loops.push_back(unary_loop<T>);
+        u.data.push_back(const_cast<void*>(static_cast<const void*>(f)));
+    }
     u.types.push_back(numpy_type<T>());
     u.types.push_back(numpy_type<T>());
     if (!u.formats.empty()) u.formats += ", ";
@@ -138,6 +198,26 @@ ufunc_definition& find_or_add(std::deque<ufunc_definition>& all, const std::stri
 // suffixes in C and in Python, and their modes.
 constexpr std::array<const char*, 4> fixed_mode_suffixes = {"_rn", "_ru", "_rd", "_rz"};
 constexpr std::array<const char*, 4> fixed_mode_texts = {"to nearest", "upward", "downward", "toward zero"};
+constexpr std::array<cr::rounding, 4> fixed_modes = {cr::rounding::to_nearest, cr::rounding::upward,
+                                                     cr::rounding::downward, cr::rounding::toward_zero};
+
+// The array calls of the loops, which numpy keeps pointers to for the
+// life of the process.
+std::deque<array_call>& array_calls()
+{
+    static std::deque<array_call> all;
+    return all;
+}
+
+// The array call of member m's entries in the caller's mode (fixed
+// false) or in mode, if m has array entries.
+template <class T>
+const array_call* array_call_of(const cr::member<T>& m, bool fixed, cr::rounding mode)
+{
+    const cr::array_entries* entries = cr::arrays_of(m);
+    if (entries == nullptr) return nullptr;
+    return &array_calls().emplace_back(array_call{entries, fixed, mode});
+}
 
 // The ufuncs of every member of the registry, built once; numpy reads
 // them for the life of the process.
@@ -149,14 +229,14 @@ std::deque<ufunc_definition>& ufunc_definitions()
             const std::string name = cr::name(m.function);
             const std::string domain = domain_text(m.domain);
             ufunc_definition& plain = find_or_add(definitions, name);
-            add_loop(plain, &m.entry);
+            add_loop(plain, &m.entry, array_call_of(m, false, cr::rounding::to_nearest));
             if (plain.doc.empty())
                 plain.doc = name + "(x): " + name + " of x, correctly rounded to the type of x in the current "
                             "rounding mode; " + domain + ".";
             static_assert(std::tuple_size_v<decltype(m.entries_in)> == fixed_mode_suffixes.size());
             for (std::size_t k = 0; k < m.entries_in.size(); ++k) {
                 ufunc_definition& fixed = find_or_add(definitions, name + fixed_mode_suffixes[k]);
-                add_loop(fixed, &m.entries_in[k]);
+                add_loop(fixed, &m.entries_in[k], array_call_of(m, true, fixed_modes[k]));
                 if (fixed.doc.empty())
                     fixed.doc = fixed.name + "(x): " + name + " of x, correctly rounded " + fixed_mode_texts[k] +
                                 " to the type of x, whatever the current rounding mode; " + domain + ".";

@@ -134,3 +134,32 @@ def test_plain_ufuncs_round_in_the_callers_mode_fixed_ones_in_theirs(function, f
             assert not wrong, (
                 f"{ufunc.__name__} with the caller in mode {caller}: {len(wrong)} differ from MPFR: " + "; ".join(wrong[:10])
             )
+
+
+@pytest.mark.parametrize("function", FUNCTIONS)
+def test_float64_arrays_long_in_place_and_unaligned_are_mpfrs(function, mpfr_reference):
+    # The float64 loops take contiguous aligned arrays whole (the array
+    # entries, many elements at a time) and others through a buffer; an
+    # array far longer than a vector step's block, of a length no block
+    # divides, in place and at an odd byte address, in and out.
+    fmt = FLOAT64
+    rng = random.Random(f"layouts {function}")
+    args = []
+    for _ in range(7):
+        args += special_arguments(fmt) + random_arguments(function, fmt, rng)
+    expected = mpfr_reference(function, fmt, args)
+    x = fmt.array(args)
+    assert len(args) % 32 != 0
+    for suffix, mode in (("", TO_NEAREST), ("_rd", DOWNWARD)):
+        ufunc = getattr(invhyp, function + suffix)
+        with np.errstate(all="ignore"):
+            y = x.copy()
+            assert ufunc(y, out=y) is y
+            assert not mismatches(fmt, args, y, expected, mode), f"{ufunc.__name__} in place"
+            raw_in, raw_out = bytearray(x.nbytes + 1), bytearray(x.nbytes + 1)
+            unaligned = np.frombuffer(raw_in, dtype=np.float64, offset=1, count=len(args))
+            out = np.frombuffer(raw_out, dtype=np.float64, offset=1, count=len(args))
+            unaligned[:] = x
+            assert not unaligned.flags.aligned and not out.flags.aligned
+            ufunc(unaligned, out=out)
+            assert not mismatches(fmt, args, out, expected, mode), f"{ufunc.__name__} unaligned"
