@@ -1,9 +1,9 @@
 // invhyp_accuracy_bench: what invhyp_accuracy's measure costs per argument,
 // as ratios within one run.  The default table on one thread with the
 // fast reference and with MPFR alone (arguments per second: the
-// "items_per_second" counter), and per family the three parts of a
-// sample: drawing the argument, the candidates the family's rows measure,
-// and the fast reference's exact value.
+// "items_per_second" counter), and per family a whole sample and three of
+// its parts: drawing the argument, the candidates the family's rows
+// measure, and the fast reference's exact value.
 #include "tools/accuracy/calls.hpp"
 #include "tools/accuracy/families.hpp"
 #include "tools/accuracy/measure.hpp"
@@ -38,6 +38,19 @@ void default_table(benchmark::State& state, bool fast)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples * jobs.size()));
 }
 
+// A whole sample of one family: measure over its default range alone, per
+// argument (the rest, beside the three parts below, is the scoring of each
+// row's result and the bookkeeping of each row's figures).
+void one_family(benchmark::State& state, const family& f)
+{
+    // More samples than the table's run: a run's own costs (its thread,
+    // MPFR's constants, the maxima recomputed) fall below a percent.
+    constexpr std::uint64_t many = 50 * samples;
+    const job j{&f, f.defaults};
+    for (auto _ : state) benchmark::DoNotOptimize(measure({&j, 1}, {many, 1, 1, 0}));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * many));
+}
+
 // One part of a sample over the family's default range.
 template <class Part>
 void per_argument(benchmark::State& state, const family& f, Part part)
@@ -58,6 +71,7 @@ void register_all()
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     for (const family& f : families()) {
+        benchmark::RegisterBenchmark((f.name + "/whole").c_str(), one_family, f)->UseRealTime();
         benchmark::RegisterBenchmark((f.name + "/draw").c_str(), [&f](benchmark::State& s) {
             per_argument(s, f, [](long double x) { return x; });
         });

@@ -76,6 +76,7 @@ public:
         }
     }
 
+
     std::optional<double> ns(const std::string& name) const
     {
         if (const auto m = median_.find(name); m != median_.end()) return m->second;
@@ -170,7 +171,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_summary();
     print_cr_summary([&](const std::string& name) { return reporter.ns(name); });
-    print_crl_summary([&](const std::string& name) { return reporter.ns(name); });
+    print_crl_summary([&](const std::string& name, const std::string& key) { return reporter.ns(name + ":" + key); });
     print_rounding_summary([&](const std::string& name) { return reporter.ns(name); });
     benchmark::Shutdown();
     return 0;

@@ -3,12 +3,28 @@
 // arithmetic, and its fast path alone (as detail.hpp does for double).
 // The public functions call the FMA variant when the processor has FMA
 // (fma_available) and the other one otherwise; both give the same results.
+//
+// For the tests of the error bounds, each function's evaluated paths
+// (X_paths: every range of arguments but the special values and, for
+// asinhl and atanhl, |x| < 2^-32) with the bounds their Method proves, and
+// the approximation hi + mid + low and radius the fast path computes
+// before its rounding test (X_approximation_*, in round-to-nearest, for x
+// in one of those ranges).
 #pragma once
 
 #include "detail.hpp"
 #include "extended.hpp"
 
+#include <span>
+
 namespace invhyp::cr::detail {
+
+struct extended_path {
+    const char* name;
+    long double lo, hi;  // the range of |x| (of x for acoshl): lo <= |x| < hi
+    double error;        // |hi + mid + low - y| <= error |y|
+    double parts;        // |mid| + |low| <= parts |y|
+};
 
 long double asinhl_fma(long double x);
 long double asinhl_no_fma(long double x);
@@ -16,6 +32,9 @@ extended_result asinhl_fast_fma(long double x);
 extended_result asinhl_fast_no_fma(long double x);
 long double asinhl_fma_in(long double x, rounding m);
 long double asinhl_no_fma_in(long double x, rounding m);
+approximation asinhl_approximation_fma(long double x);
+approximation asinhl_approximation_no_fma(long double x);
+extern const std::span<const extended_path> asinhl_path_table;
 
 long double acoshl_fma(long double x);
 long double acoshl_no_fma(long double x);
@@ -23,6 +42,9 @@ extended_result acoshl_fast_fma(long double x);
 extended_result acoshl_fast_no_fma(long double x);
 long double acoshl_fma_in(long double x, rounding m);
 long double acoshl_no_fma_in(long double x, rounding m);
+approximation acoshl_approximation_fma(long double x);
+approximation acoshl_approximation_no_fma(long double x);
+extern const std::span<const extended_path> acoshl_path_table;
 
 long double atanhl_fma(long double x);
 long double atanhl_no_fma(long double x);
@@ -30,6 +52,9 @@ extended_result atanhl_fast_fma(long double x);
 extended_result atanhl_fast_no_fma(long double x);
 long double atanhl_fma_in(long double x, rounding m);
 long double atanhl_no_fma_in(long double x, rounding m);
+approximation atanhl_approximation_fma(long double x);
+approximation atanhl_approximation_no_fma(long double x);
+extern const std::span<const extended_path> atanhl_path_table;
 
 // The accurate path alone, for the tests of the hard cases.
 long double accurate_extended_entry(inverse_hyperbolic f, long double x);

@@ -16,16 +16,18 @@ namespace invhyp::cr::detail {
 // for the largest arguments), so a result is undecided there only within
 // about 2^-14 ulp of a boundary of the 64-bit result, where the next
 // steps go on.
-long double accurate_extended(inverse_hyperbolic f, long double x, rounding m)
+long double accurate_extended(inverse_hyperbolic f, extended_bits b, rounding m)
 {
-    const extended_bits b = bits_of(x);
     const extended_value v = value_of(b);
     const binary_value r = accurate_value(f, {v.significand, v.e - 63}, 64, direction_of(m, b.negative));
     // The results reaching here lie between 2^-34 and 2^14: normal.
     return from_bits(r.significand, r.exponent + 63 + extended_bias, b.negative);
 }
 
-long double accurate_extended_entry(inverse_hyperbolic f, long double x) { return accurate_extended(f, x, x87_rounding()); }
+long double accurate_extended_entry(inverse_hyperbolic f, long double x)
+{
+    return accurate_extended(f, bits_of(x), x87_rounding());
+}
 
 namespace {
 
@@ -69,9 +71,8 @@ magnitude next_down(magnitude m)
 // result 2^-16382 comes only from rounding to |x| = 2^-16382), for atanh
 // when |x| is below 2^-16382 (the unbounded rounding stays below 2^-16382
 // even when the delivered one reaches it); FE_INEXACT otherwise.
-long double tiny_by_bits(inverse_hyperbolic f, long double x, rounding mode)
+long double tiny_by_bits(inverse_hyperbolic f, extended_bits b, rounding mode)
 {
-    const extended_bits b = bits_of(x);
     const magnitude m = canonical(b);
     const direction d = direction_of(mode, b.negative);
     magnitude r = m;

@@ -1,8 +1,10 @@
 // The pieces of the extended-precision functions (asinhl.cpp, acoshl.cpp,
 // atanhl.cpp) beside those they share with the double ones: reading the
-// 80-bit format, double-double operations with their error bounds, the
-// rounding test and the final rounding to 64 bits on the x87 unit, and the
-// accurate path's entry for an extended argument.
+// 80-bit format, the split of a significand, the square root of an
+// unnormalised pair and the odd series of asinh and atanh with their error
+// bounds, the error budgets' arithmetic, the rounding test and the final
+// rounding to 64 bits on the x87 unit, and the accurate path's entry for
+// an extended argument.
 //
 // The 80-bit format.  An encoding has a sign, a 15-bit biased exponent b
 // and a 64-bit significand S with an explicit integer bit (bit 63).  It is
@@ -21,32 +23,27 @@
 // stands for the value it encodes (the x87 unit never produces one); the
 // results are always canonical encodings.
 //
-// Double-double.  v = hi + lo with |lo| <= u |hi| (normalised, u = 2^-53)
-// or, for the split of an argument, |lo| <= 2u |hi|.  The operations run
-// in round-to-nearest (the callers' evaluation does, see
-// evaluate_in_nearest), take operands of either kind and renormalise their
-// result by Fast2Sum (exact).  Their bounds are relative to the exact
-// result of the operation on the exact operands:
-//   square(a): a_hi^2 = s_hi + s_lo exactly; 2 a_hi a_lo (one rounding,
-//       at most 4u^2 a^2), s_lo + 2 a_hi a_lo (one rounding, of a sum below
-//       5u a^2), a_lo^2 (dropped, at most 4u^2 a^2): 13u^2.
-//   add_positive(a, b) for a, b >= 0: 2Sum of the high parts is exact;
-//       the low sums s_lo + a_lo (below 3u (a + b)) and + b_lo (below 5u
-//       (a + b)) are rounded once each: 8.1u^2.
-//   square_root(v): r = sqrt(v_hi) rounded, N = (v_hi - r^2) + v_lo with
-//       v_hi - r^2 exact (the FMA or Dekker remainder), |N| <= 3u r^2 (1 +
-//       3u); sqrt(v) = r + N/(2r) - N^2/(8 r^3) + ..., so the series'
-//       remainder is at most 9u^2 r / 8 and the two roundings of
-//       delta = N/(2r) add 3u^2 r (1 + 4u): 4.2u^2 (v normalised).
-//   divide(n, d), d normalised: q_hi = n_hi / d_hi rounded, R = n_hi -
-//       q_hi d_hi exact, q_lo = ((R + n_lo) - q_hi d_lo) / d_hi.  n / d =
-//       q_hi + (n - q_hi d) / d exactly, n - q_hi d = R + n_lo - q_hi d_lo
-//       is below 4u n (1 + 3u); the roundings of R + n_lo, q_hi d_lo and
-//       their difference err by at most 8u^2 n, dividing by d_hi instead
-//       of d by 4u^2 q, the last division's rounding by 4u^2 q: 16.1u^2.
-// Errors of the operands propagate: relatively, unchanged through a
-// product, a quotient and a sum of positive terms, halved through a
-// square root.
+// Double-double.  The significand is split exactly into a_hi + a_lo (a_hi
+// its top 53 bits, 0 <= a_lo < 2u a_hi, u = 2^-53).  The evaluations run in
+// round-to-nearest (see evaluate_in_nearest) and keep their intermediate
+// sums as unevaluated pairs hi + lo without renormalising them where the
+// high part alone goes on (into a square root, or the logarithm's table
+// index): hi is then the rounded sum of the high parts, and lo gathers the
+// exact rounding error (2Sum or Fast2Sum) and the low parts, rounded,
+// within a stated multiple of u |hi|.  The low parts join the computation
+// later, beside the chain that leads from the argument to the result.
+//
+// A square root of such a pair (square_root_parts): for v = v_hi + v_lo
+// with |v_lo| <= lambda u v_hi, r = sqrt(v_hi) rounded, N = (v_hi - r^2)
+// + v_lo rounded, with v_hi - r^2 exact (the FMA or Dekker remainder,
+// |v_hi - r^2| <= 2u v_hi), and delta = N / (2r) rounded.  sqrt(v) = r
+// sqrt(1 + N'/r^2), N' = v_hi - r^2 + v_lo, |N'| <= (2 + lambda) u v_hi,
+// and sqrt(1 + h) = 1 + h/2 - h^2/8 + ... (a remainder below h^2/8 (1 +
+// |h|)), so |r + delta - sqrt(v)| <= ((2 + lambda) u^2 / 2 (N's
+// rounding, halved) + (2 + lambda) u^2 / 2 (delta's) + (2 + lambda)^2
+// u^2 / 8) r (1 + 4u), and |delta| <= (2 + lambda) u r / 2 (1 + 4u)
+// (square_root_parts_error and square_root_parts_delta below).
+//
 // Rounding to the extended format.  The evaluation ends with y ~ hi + mid
 // + low (doubles, signed as the result) and a radius bounding the error.
 // The x87 unit, in the caller's rounding mode and with 64-bit precision,
@@ -60,20 +57,33 @@
 // radius exceeds the approximation's error plus that movement, a and b
 // round two numbers that enclose y, and a == b means that y rounds to a:
 // the rounding test and the final rounding are one operation (as in
-// rounding.hpp for double).  Every caller has |mid| + |low| <= 2^-34 |y|
-// and radius <= 2^-84 |y|, so the movement is at most 2^-96 |y|; each
-// caller's radius covers it.  The x87 unit keeps its own rounding control
-// (set by fesetround together with MXCSR's), which the functions never
-// change: the evaluation's switch of MXCSR to nearest leaves it alone.
+// rounding.hpp for double).  With |hi + mid + low - y| <= error |y|,
+// |mid| + |low| <= parts |y| and radius = factor |hi|, where |hi| >= (1 -
+// parts - error) |y|, the enclosure holds when
+//
+//   factor (1 - parts - error) >= error + 2^-62 (1 + 2^-62) (parts +
+//                                 factor (1 + parts + error)),
+//
+// which radius_covers (extended_budget.hpp) checks, with a margin of
+// 2^-20 for the evaluation of the bounds themselves in double; each path's
+// radius is checked so (static_assert) against its bound.  The x87 unit
+// keeps its own rounding control (set by fesetround together with
+// MXCSR's), which the functions never change: the evaluation's switch of
+// MXCSR to nearest leaves it alone.
+//
+// Error budgets.  Each bound derived in a Method comment is also written
+// as a constant expression of the same terms (extended_budget.hpp), which
+// the compiler evaluates; the radii are checked against them, and the
+// tests compare the errors they measure with the very same numbers.
 #pragma once
 
 #include "accurate.hpp"
 #include "double_double.hpp"
+#include "extended_budget.hpp"
 #include "rounding.hpp"
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace invhyp::cr::detail {
 
@@ -90,27 +100,38 @@ struct extended_bits {
     bool negative;
 };
 
-INVHYP_CR_INLINE extended_bits bits_of(long double x)
+// The encoding of x, read from x's own memory (an argument's slot on the
+// stack) by exactly two loads, 8 bytes at offset 0 and 2 bytes at offset 8.
+// Loads of that shape take their data from the caller's store whichever way
+// it wrote the argument (one 10-byte store of the x87 unit, two 8-byte
+// pushes, one 16-byte vector store, an 8-byte and a 2-byte store); a wider
+// load at offset 8 (8 bytes, or the 4 a compiler may choose for the 2 bytes
+// of a 16-byte slot) overlaps only part of a 10-byte or 2-byte store and
+// waits until that store has left for the cache, after the caller's earlier
+// work has retired: each call then waits for the previous one.  The asm
+// statements fix the loads' width; they read memory only.
+INVHYP_CR_INLINE extended_bits bits_of(const long double& x)
 {
-    unsigned char bytes[10];
-    std::memcpy(bytes, &x, 10);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&x);
     std::uint64_t significand;
-    std::uint16_t top;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&top, bytes + 8, 2);
-    return {significand, top & 0x7fff, (top & 0x8000) != 0};
+    std::uint32_t top;
+    __asm__("movq %1, %0" : "=r"(significand) : "m"(*reinterpret_cast<const std::uint64_t*>(bytes)));
+    __asm__("movzwl %1, %0" : "=r"(top) : "m"(*reinterpret_cast<const std::uint16_t*>(bytes + 8)));
+    return {significand, static_cast<int>(top & 0x7fff), (top & 0x8000) != 0};
 }
 
 INVHYP_CR_INLINE long double from_bits(std::uint64_t significand, int biased, bool negative)
 {
-    long double x = 0.0L;  // the padding bytes are left zero
-    const std::uint16_t top = static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0));
-    unsigned char bytes[10];
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &top, 2);
-    std::memcpy(&x, bytes, 10);
-    return x;
+    struct layout {
+        std::uint64_t significand;
+        std::uint16_t top;
+        std::uint16_t padding[3];
+    };
+    const auto top = static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0));
+    return std::bit_cast<long double>(layout{significand, top, {0, 0, 0}});
 }
+
+INVHYP_CR_INLINE long double from_bits(const extended_bits& b) { return from_bits(b.significand, b.biased, b.negative); }
 
 // Whether x is an infinity, a NaN or an invalid encoding (see above): the
 // encodings for which x + x is the answer of asinhl.
@@ -137,9 +158,9 @@ INVHYP_CR_INLINE extended_value value_of(const extended_bits& b)
 INVHYP_CR_INLINE double power_of_two(int k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52); }
 
 // S 2^(e - 63) as a double-double: hi holds the top 53 bits, lo the low 11
-// (both exact, lo >= 0 and lo < ulp(hi)), for -1011 <= e <= 1023.  Not
-// normalised in the sense above (lo may exceed ulp(hi)/2), which no bound
-// below needs: every use adds it as an exact part.
+// (both exact, lo >= 0 and lo < ulp(hi) <= 2u hi), for -959 <= e <= 1023
+// (the callers: -32 <= e < 32, or e = 0).  lo may exceed ulp(hi)/2, which
+// no bound needs: every use takes it as an exact part.
 INVHYP_CR_INLINE dd split(const extended_value& v)
 {
     constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;
@@ -148,64 +169,90 @@ INVHYP_CR_INLINE dd split(const extended_value& v)
     return {hi, lo};
 }
 
-// The double-double operations (see above).  A is with_fma or without_fma.
+// The square root of v_hi + v_lo as r + delta (see above); A is with_fma
+// or without_fma.
+struct root_parts {
+    double r;
+    double delta;
+};
+
 template <class A>
-INVHYP_CR_INLINE dd square(dd a)
+INVHYP_CR_INLINE root_parts square_root_parts(double v_hi, double v_lo)
+{
+    const double r = square_root(v_hi);
+    return {r, (A::sqrt_remainder(r, v_hi) + v_lo) / (r + r)};
+}
+
+// |r + delta - sqrt(v)| / r and |delta| / r, for |v_lo| <= lambda u v_hi.
+constexpr double square_root_parts_error(double lambda)
+{
+    return ((2 + lambda) * unit * unit + (2 + lambda) * (2 + lambda) * unit * unit / 8) * (1 + 4 * unit);
+}
+constexpr double square_root_parts_delta(double lambda) { return (2 + lambda) * unit / 2 * (1 + 4 * unit); }
+
+// The coefficients of an odd series y = a + c1 a^3 + c2 a^5 + c3 a^7 +
+// c4 a^9 + ..., with c1 = c1_hi + c1_lo within 2^-105 |c1|, the others
+// and 3 c1, 5 c2 rounded to nearest, |c1| <= 1/3 and |c4| <= |c3| <= |c2|.
+struct odd_series_coefficients {
+    double c1_hi, c1_lo, c2, c3, c4;
+    double three_c1, five_c2;
+};
+
+// The series for a split argument a = a_hi + a_lo in [2^-32, 2^-10) (the
+// series of asinh and atanh), as hi + mid + low with the radius
+// radius_factor |hi|.  It is the series at a_hi and its first-order term
+// in a_lo: y(a) = y(a_hi) + y'(a_hi) a_lo + y''(xi) a_lo^2 / 2, y'(a_hi)
+// = 1 + 3 c1 a_hi^2 + 5 c2 a_hi^4 + 7 c3 a_hi^6 + ...  Errors, relative
+// to a (a^2 <= 2^-20):
+//   a_hi^2 = s_hi + s_lo exactly (two_sqr), s_hi a_hi = p_hi + p_lo
+//     exactly (two_prod), a_hi^3 = p_hi + (p_lo + s_lo a_hi) with the low
+//     part rounded (twice without FMA): 3u^2 a^3; c1 a_hi^3 = t_hi + t_lo,
+//     t_hi + e = c1_hi p_hi exactly and t_lo = c1_hi cube_lo + (e + c1_lo
+//     p_hi), four roundings and the constant's and cube_lo's errors: 12u^2
+//     |c1| a^3 in all, below 4u^2 a^2;
+//   h = (s_hi p_hi) P, P = c2 + s_hi (c3 + s_hi c4) by Horner's scheme:
+//     s_hi twice, p_hi and the product round by u each, P errs by 2u (its
+//     last addition, c2's representation; the rest is scaled by s_hi) and
+//     the last product by u: 7.01u |H|, H = c2 a^5 + c3 a^7 + c4 a^9, |H|
+//     <= |c2| a^4 (1 + a^2) a;
+//   the term in a_lo: a_lo ((3 c1) s_hi + (5 c2) s_hi^2) rounded, with
+//     |a_lo| < 2u a: within 8u^2 a^2 of a_lo (3 c1 a_hi^2 + 5 c2 a_hi^4);
+//     the dropped 7 c3 a^6 a_lo and 9 c4 a^8 a_lo, below 2.01u a^6, and
+//     the second-order term, |y''| a_lo^2 / 2 <= 4u^2 a^2;
+//   the sums: a_hi + t_hi = hi + e' exactly (Fast2Sum), mid = e' + a_lo
+//     (one rounding, of a sum below 3u a: 3u^2), low = h + (the term in
+//     a_lo + t_lo) (two roundings: u |H| (1 + 2^-40) and 3u^2 a^2).  The
+//     order of the small terms puts the latest known last.
+// So |hi + mid + low - y(a)| is within odd_series_error below, before the
+// series' own truncation (the caller's), with |mid| + |low| <=
+// odd_series_parts.
+template <class A>
+INVHYP_CR_INLINE approximation odd_series(dd a, const odd_series_coefficients& c, double radius_factor)
 {
     const dd s = A::two_sqr(a.hi);
-    return fast_two_sum(s.hi, s.lo + (2.0 * a.hi) * a.lo);
-}
-
-INVHYP_CR_INLINE dd add_positive(dd a, dd b)
-{
-    const dd s = two_sum(a.hi, b.hi);
-    return fast_two_sum(s.hi, (s.lo + a.lo) + b.lo);
-}
-
-template <class A>
-INVHYP_CR_INLINE dd square_root(dd v)
-{
-    const double r = square_root(v.hi);
-    const double delta = (A::sqrt_remainder(r, v.hi) + v.lo) / (r + r);
-    return fast_two_sum(r, delta);
-}
-
-template <class A>
-INVHYP_CR_INLINE dd divide(dd n, dd d)
-{
-    const double q_hi = n.hi / d.hi;
-    const double q_lo = ((A::div_remainder(q_hi, d.hi, n.hi) + n.lo) - q_hi * d.lo) / d.hi;
-    return fast_two_sum(q_hi, q_lo);
-}
-
-// a + c1 a^3 + c2 a^5 + c3 a^7 + c4 a^9 for a split argument a in
-// [2^-32, 2^-10) (the series of asinh and atanh; c1 = c1_hi + c1_lo to
-// 2^-106, |c1| <= 1/3, |c2| <= 1/5, the others smaller), with the radius
-// radius_factor |hi|.  a^2 = s_hi + s_lo exactly for a_hi (two_sqr), and
-// its low part with 2 a_hi a_lo is s_lo + 2 a_hi a_lo rounded (a_lo^2
-// dropped); s_hi a_hi = p_hi + p_lo exactly, and a^3 = p_hi + (p_lo +
-// (s_hi a_lo + v_lo a_hi)) within 2^-100 a^3; c1 a^3 = t_hi + t_lo with
-// t_hi + e = c1_hi p_hi exactly and t_lo = e + (c1_hi (a^3's low part) +
-// c1_lo p_hi), within 2^-99 |c1 a^3| <= 2^-120 a; the rest h = (s_hi
-// p_hi) (c2 + s_hi (c3 + s_hi c4)) by Horner's scheme errs by at most 5u
-// |h| <= 2^-93.3 a (|h| <= 2^-42.3 a).  a_hi + t_hi = hi + e' exactly
-// (Fast2Sum), mid = e' + a_lo (one rounding, 3u^2 a) and low = t_lo + h
-// (one rounding, u 2^-42.3 a).  In all, with the series' remainder
-// (below 2^-103.4 a for both functions), the approximation is within
-// 2^-92.6 a <= 2^-92.5 |y|, and |mid| + |low| <= 2^-42 |y|.
-template <class A>
-INVHYP_CR_INLINE approximation odd_series(dd a, double c1_hi, double c1_lo, double c2, double c3, double c4,
-                                          double radius_factor)
-{
-    const dd s = A::two_sqr(a.hi);
-    const double v_lo = s.lo + (2.0 * a.hi) * a.lo;
     const dd p = A::two_prod(s.hi, a.hi);
-    const double cube_lo = p.lo + (s.hi * a.lo + v_lo * a.hi);
-    const dd t = A::two_prod(c1_hi, p.hi);
-    const double t_lo = t.lo + (c1_hi * cube_lo + c1_lo * p.hi);
-    const double h = (s.hi * p.hi) * A::mul_add(s.hi, A::mul_add(s.hi, c4, c3), c2);
+    const double cube_lo = A::mul_add(s.lo, a.hi, p.lo);
+    const dd t = A::two_prod(c.c1_hi, p.hi);
+    const double t_lo = A::mul_add(c.c1_hi, cube_lo, t.lo + c.c1_lo * p.hi);  // cube_lo, the latest, last
+    const double h = (s.hi * p.hi) * A::mul_add(s.hi, A::mul_add(s.hi, c.c4, c.c3), c.c2);
+    const double first_order = a.lo * (s.hi * A::mul_add(s.hi, c.five_c2, c.three_c1));
     const dd top = fast_two_sum(a.hi, t.hi);
-    return {top.hi, top.lo + a.lo, t_lo + h, top.hi * radius_factor};
+    return {top.hi, top.lo + a.lo, h + (first_order + t_lo), top.hi * radius_factor};
+}
+
+// odd_series's error and |mid| + |low| relative to a, for a < a_max and
+// |c2| <= c2_max (see above).
+constexpr double odd_series_error(double c2_max, double a_max)
+{
+    const double a2 = a_max * a_max;
+    const double h = c2_max * a2 * a2 * (1 + a2);
+    return 7.01 * unit * h + unit * h * (1 + 0x1p-40) + 3 * unit * unit * (1 + 2 * unit) + 4 * unit * unit * a2 +
+           8 * unit * unit * a2 + 2.01 * unit * power(a2, 3) + 4 * unit * unit * a2 + 3 * unit * unit * a2;
+}
+constexpr double odd_series_parts(double c2_max, double a_max)
+{
+    const double a2 = a_max * a_max;
+    return 3 * unit * (1 + unit) + c2_max * a2 * a2 * (1 + a2) * (1 + 8 * unit) + 3 * unit * a2;
 }
 
 // The x87 control word's rounding control (bits 10-11), which rounds the
@@ -325,13 +372,14 @@ INVHYP_CR_INLINE extended_result evaluate_in_nearest(dd v, double sign, Evaluate
     return round_extended_under<R>(with_sign(y, sign));
 }
 
-// f(x) by the accurate path, for a finite valid x with 2^-64 <= |x| in f's
-// domain (asinhl and atanhl take either sign), rounded in mode m.  Called,
-// out of line, when a fast path cannot decide.
-[[gnu::cold]] long double accurate_extended(inverse_hyperbolic f, long double x, rounding m);
+// f(x) by the accurate path, for the encoding b of a finite valid x with
+// 2^-64 <= |x| in f's domain (asinhl and atanhl take either sign), rounded
+// in mode m.  Called, out of line, when a fast path cannot decide.
+[[gnu::cold]] long double accurate_extended(inverse_hyperbolic f, extended_bits b, rounding m);
 
-// asinh(x) or atanh(x) for 0 < |x| < 2^-32 (valid), correctly rounded
-// in mode m, with FE_UNDERFLOW or FE_INEXACT (extended.cpp).
-[[gnu::cold]] long double tiny_by_bits(inverse_hyperbolic f, long double x, rounding m);
+// asinh(x) or atanh(x) for the encoding b of a valid x with 0 < |x| <
+// 2^-32, correctly rounded in mode m, with FE_UNDERFLOW or FE_INEXACT
+// (extended.cpp).
+[[gnu::cold]] long double tiny_by_bits(inverse_hyperbolic f, extended_bits b, rounding m);
 
 }  // namespace invhyp::cr::detail

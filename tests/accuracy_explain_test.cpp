@@ -545,8 +545,21 @@ TEST(ExplainProgram, ThePlotIsWellFormedSvgWithAPanelPerPairAndColumn)
         // Every residual has its marker: 83 of the sine and the tangent
         // pair and 41 of the cosine pair per column.
         int markers = 0;
-        for (auto at = text.find("<circle"); at != std::string::npos; at = text.find("<circle", at + 1)) ++markers;
+        for (auto at = text.find("<circle class=\"residual\""); at != std::string::npos;
+             at = text.find("<circle class=\"residual\"", at + 1))
+            ++markers;
         EXPECT_EQ(markers, columns * (83 + 83 + 41));
+        // Drawn in greys alone, so that it reads without colour: every fill
+        // and stroke black, white, none or a grey #rrggbb with r = g = b.
+        for (const std::string attribute : {"fill=\"", "stroke=\""})
+            for (auto at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1)) {
+                const std::string value = text.substr(at + attribute.size(), text.find('"', at + attribute.size()) - at - attribute.size());
+                const bool grey = value == "black" || value == "white" || value == "none" ||
+                                  (value.size() == 7 && value[0] == '#' && value.substr(1, 2) == value.substr(3, 2) &&
+                                   value.substr(1, 2) == value.substr(5, 2));
+                EXPECT_TRUE(grey) << attribute << value << "\"";
+                if (!grey) break;
+            }
     }
 }
 

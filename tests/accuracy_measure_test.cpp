@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using invhyp::mpfr_value;
@@ -197,6 +198,43 @@ TEST(AccuracyMeasure, ArgumentsAreLogUniformInsideTheRange)
 
 namespace {
 
+// A bin holds low < e <= high: sixteenths of an ulp up to 4 ulps (the first
+// eight are the errors within half an ulp), then doubling up to 2^63, then
+// everything above; a bound itself falls in the bin below it.
+TEST(AccuracyHistogram, EveryErrorFallsInTheBinWhoseBoundsHoldIt)
+{
+    struct Case {
+        double ulps;
+        std::size_t bin;
+    };
+    const Case cases[] = {
+        {0, 0},          {0x1p-70, 0},  {0.0625, 0},  {std::nextafter(0.0625, 1.0), 1}, {0.5, 7},
+        {0.5 + 0x1p-50, 8}, {3.9375, 62}, {4, 63},      {std::nextafter(4.0, 5.0), 64},   {8, 64},
+        {8 + 0x1p-49, 65}, {0x1p40, 101}, {0x1p63, 124}, {std::nextafter(0x1p63, INFINITY), 125},
+        {INFINITY, 125},  {NAN, 125},
+    };
+    for (const Case& c : cases) EXPECT_EQ(histogram_bin(c.ulps), c.bin) << c.ulps;
+    EXPECT_EQ(histogram_bins, 126u);
+
+    // At random, the bounds included: multiples of 1/16, powers of two and
+    // their neighbours.
+    std::mt19937_64 g(3);
+    for (int i = 0; i < 100000; ++i) {
+        const int exponent = static_cast<int>(g() % 72) - 8;
+        double e = std::ldexp(1.0, exponent);
+        switch (g() % 4) {
+        case 0: e *= 1 + static_cast<double>(g() >> 12) * 0x1p-52; break;
+        case 1: e = std::nextafter(e, 0.0); break;
+        case 2: e = static_cast<double>(g() % 65) / 16; break;
+        default: break;
+        }
+        const std::size_t k = histogram_bin(e);
+        ASSERT_LT(k, histogram_bins);
+        EXPECT_TRUE((e > histogram_low(k) || (k == 0 && e == 0)) && e <= histogram_high(k))
+            << e << " in bin " << k << " (" << histogram_low(k) << ", " << histogram_high(k) << "]";
+    }
+}
+
 // A result of infinity is right where the exact value rounds to infinity:
 // from the argument after the last one whose cosh and sinh are finite in
 // the extended format.  MPFR rounding to 64 bits under the extended
@@ -301,6 +339,33 @@ TEST(AccuracySearch, ClimbsToTheTopOfANarrowPeakThatSamplingOnlyGrazes)
     const auto again = measure({&j, 1}, {samples, 7, 5, 200'000});
     EXPECT_EQ(again[0].max_ulps, after[0].max_ulps);
     EXPECT_EQ(again[0].max_at, after[0].max_at);
+}
+
+// An identity off by 2^10 ulps in a sliver next to the top of its range
+// (from 2^-30 to 2^-40 below it), as sinh and cosh are off most next to
+// their overflow: the samples never land there, nor does a search around
+// their worst arguments, which are anywhere (and reaches the top itself
+// only where a window is cut at it); the search's arguments near the top of
+// the range find it.
+constexpr long double top_of_range = 1.875L;
+constexpr long double sliver = top_of_range - 0x1p-30L;
+constexpr long double sliver_end = top_of_range - 0x1p-40L;
+long double off_next_to_the_top(long double x)
+{
+    const double y = static_cast<double>(x);
+    return x >= sliver && x < sliver_end ? y + 0x1p10 * 0x1p-52 : y;  // exact: y is in [1, 2), the sum stays below 2
+}
+
+TEST(AccuracySearch, FindsErrorsInASliverAtTheTopOfTheRange)
+{
+    const family f = one_candidate("top", double_format, mpfr_set, off_next_to_the_top);
+    const job j{&f, {1.0L, top_of_range}};
+    const auto before = measure({&j, 1}, {samples, 7, 2, 0});
+    const auto after = measure({&j, 1}, {samples, 7, 2, 200'000});
+    EXPECT_EQ(before[0].max_ulps, 0);
+    EXPECT_EQ(after[0].max_ulps, 0x1p10);
+    EXPECT_GE(after[0].max_at, sliver);
+    EXPECT_LT(after[0].max_at, sliver_end);
 }
 
 // A run cut into shards, measured apart in any order and folded, gives the

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -120,6 +121,33 @@ TEST(AccuracyReference, WithinTwoToMinus90OfMpfrInEveryRegion)
     }
 }
 
+// The build for processors with FMA and the other one: the same bits at
+// every argument, so that a run's figures do not depend on the processor.
+TEST(AccuracyReference, TheFmaBuildGivesTheSameBits)
+{
+    if (!fast::has_fma()) GTEST_SKIP() << "no FMA on this processor";
+    std::mt19937_64 g(13);
+    for (const Function& f : functions()) {
+        for (const Region& r : f.regions) {
+            SCOPED_TRACE(testing::Message() << f.name << " over [" << static_cast<double>(r.lo) << ", "
+                                            << static_cast<double>(r.hi) << "]");
+            int differ = 0;
+            for (int i = 0; i < 3000; ++i) {
+                long double x = log_uniform(g, r);
+                if (f.k != kind::acosh && (i & 1)) x = -x;
+                const auto a = fast::evaluate_with_fma(f.k, x);
+                const auto b = fast::evaluate_without_fma(f.k, x);
+                ASSERT_EQ(a.has_value(), b.has_value()) << static_cast<double>(x);
+                if (a && (std::bit_cast<std::uint64_t>(a->m.hi) != std::bit_cast<std::uint64_t>(b->m.hi) ||
+                          std::bit_cast<std::uint64_t>(a->m.lo) != std::bit_cast<std::uint64_t>(b->m.lo) ||
+                          a->e != b->e || a->binade_certain != b->binade_certain) && ++differ == 1)
+                    ADD_FAILURE() << "the builds differ at " << static_cast<double>(x);
+            }
+            EXPECT_EQ(differ, 0);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -179,7 +207,8 @@ TEST(AccuracyReference, ErrorFiguresAgreeWithMpfrsFromAFractionOfAnUlpToTwoTo40)
             const long double x = draw(k);
             const auto v = fast::evaluate(f.reference, x);
             ASSERT_TRUE(v.has_value()) << static_cast<double>(x);
-            const fast::prepared p = fast::prepare(*f.result_format, *v);
+            fast::prepared p;
+            fast::prepare(*f.result_format, *v, p);
             if (!p.usable) continue;
             mpfr_set_ld(xv.get(), x, MPFR_RNDN);
             const int ternary = f.exact(exact.get(), xv.get(), MPFR_RNDN);

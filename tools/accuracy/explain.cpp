@@ -262,13 +262,18 @@ std::optional<std::size_t> dominant_part(const attribution& a, long double resid
     return largest;
 }
 
+std::vector<std::size_t> reproducing_points(const attribution& a)
+{
+    if (a.residual == 0) return {};
+    for (std::size_t k = 0; k < a.contributions.size(); ++k)
+        if (reproduces(a.contributions[k], a.residual)) return {k};
+    return a.joint;
+}
+
 std::string reproducing_set(const attribution& a)
 {
-    if (a.residual == 0) return "";
-    for (std::size_t k = 0; k < a.contributions.size(); ++k)
-        if (reproduces(a.contributions[k], a.residual)) return a.steps[k];
     std::string out;
-    for (const std::size_t k : a.joint) out += (out.empty() ? "" : " + ") + a.steps[k];
+    for (const std::size_t k : reproducing_points(a)) out += (out.empty() ? "" : " + ") + a.steps[k];
     return out;
 }
 

@@ -52,8 +52,10 @@ model residual_model(const sweep::deliverable& d, int pair_index, const format& 
 std::optional<std::size_t> dominant_part(const attribution& a, long double residual);
 
 // The single step within a tenth of the residual, else the smallest set
-// ("a + b"); empty for a zero residual.  And the residual it gives.
+// ("a + b"); empty for a zero residual.  Its steps' indices, and the
+// residual it gives.
 std::string reproducing_set(const attribution& a);
+std::vector<std::size_t> reproducing_points(const attribution& a);
 long double reproducing_value(const attribution& a);
 
 std::string explain_table(const explanation& e);
@@ -63,8 +65,9 @@ std::string explain_table(const explanation& e);
 // values in %a / %La, share the part / the residual.
 std::string explain_csv(const explanation& e);
 // Per pair and column, |residual| in ulps of u across the sweep, each
-// marker coloured by the part that makes it, and each residual's parts as
-// a bar of shares per rounding point (explain_svg.cpp).
+// marker shaded by whether one rounding point or a set reproduces it, and
+// each residual's parts as a square per rounding point, the reproducing
+// ones shaded (explain_svg.cpp).
 std::string explain_svg(const explanation& e);
 
 }  // namespace invhyp::accuracy

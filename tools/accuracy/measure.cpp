@@ -71,6 +71,23 @@ struct scored {
 // a directed mode) are taken from MPFR, like those near half an ulp.
 constexpr double boundary_margin = 0x1p-20;
 
+// The fast reference's exact value of one argument, ready to score.
+struct fast_exact {
+    fast::prepared value;
+    bool positive = false;
+};
+
+// Written in place, like fast::prepare.
+void fast_exact_of(const family& f, long double a, fast_exact& out)
+{
+    const std::optional<fast::scaled> v = fast::evaluate(f.reference, a);
+    out.positive = v && v->m.hi > 0;
+    if (v)
+        fast::prepare(*f.result_format, *v, out.value);
+    else
+        out.value = {};
+}
+
 // The exact value of one argument and the errors against it: from the
 // family's fast reference where it holds, from MPFR (computed only when
 // needed) elsewhere.
@@ -78,26 +95,32 @@ class scorer {
 public:
     void at(const family& f, long double a, bool check = false)
     {
+        fast_exact_of(f, a, own_);
+        at(f, a, own_, check);
+    }
+
+    // With the fast exact value already computed, read where it is until
+    // the next call.
+    void at(const family& f, long double a, const fast_exact& exact, bool check)
+    {
         family_ = &f;
         argument_ = a;
         check_ = check;
         mpfr_ready_ = false;
-        const std::optional<fast::scaled> v = fast::evaluate(f.reference, a);
-        fast_ = v ? fast::prepare(*f.result_format, *v) : fast::prepared{};
-        positive_ = v && v->m.hi > 0;
+        fast_ = &exact;
     }
 
     scored of(long double computed, rounding mode)
     {
         double d = 0;
-        if (fast::signed_error_ulps(fast_, computed, &d)) {
+        if (fast::signed_error_ulps(fast_->value, computed, &d)) {
             const double e = std::fabs(d);
             if (std::fabs(e - 0.5) > half_ulp_margin) {
                 std::optional<bool> correct;
                 if (mode == rounding::nearest) {
                     correct = e <= 0.5;
                 } else if (e > boundary_margin && std::fabs(e - 1) > boundary_margin) {
-                    const bool up = mode == rounding::up || (mode == rounding::zero && !positive_);
+                    const bool up = mode == rounding::up || (mode == rounding::zero && !fast_->positive);
                     correct = up ? d > 0 && d < 1 : d < 0 && d > -1;
                 }
                 if (correct) {
@@ -150,9 +173,9 @@ private:
     long double argument_ = 0;
     bool check_ = false;
     bool mpfr_ready_ = false;
-    bool positive_ = false;
     int ternary_ = 0;
-    fast::prepared fast_;
+    fast_exact own_;
+    const fast_exact* fast_ = &own_;
     mpfr_value x_{LDBL_MANT_DIG};
     mpfr_value exact_{exact_bits};
     mpfr_value work_{exact_bits};
@@ -180,20 +203,6 @@ private:
     std::size_t n_ = 0;
 };
 
-void add_sample(unit_candidate& u, scored sc, long double x, long double y)
-{
-    const double e = sc.ulps;
-    ++u.samples;
-    if (e > u.max_ulps || std::isnan(e)) {
-        u.max_ulps = std::isnan(e) ? INFINITY : e;
-        u.max_at = x;
-        u.max_value = y;
-    }
-    u.sum_ulps += e;
-    if (e <= 0.5) ++u.within_half;
-    if (sc.correct) ++u.correct;
-}
-
 // A value of the family's format in the range's magnitudes, with x's sign.
 long double into_range(const family& f, range r, long double x)
 {
@@ -211,12 +220,56 @@ long double neighbour(const family& f, long double x, long double steps)
     return x + std::ldexp(steps, std::max(e - f.result_format->digits, lowest));
 }
 
-// The search of one row over one unit, `budget` evaluations: first
-// random arguments ever closer around the worst ones found (relative
-// windows from a quarter of a binade down to a few ulps, around the worst
-// more often than around the others), then a climb from each of them over
-// neighbouring numbers of the format (1, 2, 4, ... ulps away, either side),
-// moving whenever the error grows.  *spent counts the evaluations made.
+// Arguments log-uniform in their distance to the top of the range, hi -
+// |x|, from the format's spacing below hi to hi - lo: where a function
+// overflows or has a pole at the top (sinh, cosh, atanh), its largest
+// errors gather in a sliver that arguments log-uniform in |x| all but
+// miss.
+class near_top {
+public:
+    near_top(const family& f, range r, std::uint64_t stream)
+        : f_(&f), r_(r), stream_(mix(stream ^ 0x70bu))
+    {
+        int e = 0;
+        std::frexp(r.hi, &e);  // 2^(e-1) <= hi < 2^e
+        const long double spacing = std::ldexp(1.0L, e - 1 - f.result_format->digits);
+        // In long double: the distances of an extended range run beyond the
+        // double exponents.
+        lo_ = std::log2(spacing);
+        hi_ = std::log2(std::max(r.hi - r.lo, spacing));
+    }
+    long double operator()(std::uint64_t k) const
+    {
+        const std::uint64_t bits = mix(stream_ + k);
+        const long double t = static_cast<long double>(bits >> 11) * 0x1p-53L;  // uniform in [0, 1), exact
+        const long double distance = std::exp2(lo_ + (hi_ - lo_) * t);
+        long double x = r_.hi - distance;
+        if (f_->result_format == &double_format) x = static_cast<double>(x);  // an argument of the double functions
+        x = std::clamp(x, r_.lo, r_.hi);
+        return f_->both_signs && (bits & 1) != 0 ? -x : x;
+    }
+
+private:
+    const family* f_;
+    range r_;
+    std::uint64_t stream_;
+    long double lo_ = 0, hi_ = 0;
+};
+
+// The search of one row over one unit, `budget` evaluations.  First an
+// eighth on fresh arguments over the whole range, every other one drawn
+// as the samples are and near the range's top (near_top), so that a unit
+// whose own samples missed the row's worst region can still find it; then
+// three quarters on random arguments ever closer around the worst ones
+// found (relative windows from a quarter of a binade down to 2^-(digits -
+// 12), 2^12 ulps either side, each width as likely: the C library's errors
+// have structure at every scale, down to bumps some 2^15 ulps wide where
+// the error runs higher, while narrower windows would mostly draw the same
+// arguments again; around the worst more often than around the others,
+// every better argument found joining them); then an eighth on a climb
+// from each of them over neighbouring numbers of the format (1, 2, 4, ...
+// ulps away, either side), moving whenever the error grows.  *spent counts
+// the evaluations made.
 worst_argument search(const job& j, std::size_t c, rounding mode, worst_list worst, std::uint64_t stream,
                       std::uint64_t budget, scorer& score, std::uint64_t* spent)
 {
@@ -229,13 +282,20 @@ worst_argument search(const job& j, std::size_t c, rounding mode, worst_list wor
         return std::isnan(e) ? INFINITY : e;
     };
     if (worst.size() == 0) return {};
-    const std::uint64_t around = budget - budget / 8;
+    // An eighth of the budget on fresh arguments over the whole range,
+    // every other one drawn as the samples are and near the range's top.
+    const std::uint64_t explored = budget / 8;
+    const draw_plan wide(f, j.arguments, stream);
+    const near_top top(f, j.arguments, stream);
+    for (std::uint64_t i = 0; i < explored; ++i) evaluate(i % 2 == 0 ? wide(i) : top(i));
+    const std::uint64_t climbed = budget / 8;
+    const std::uint64_t around = budget - explored - climbed;
     const int digits = f.result_format->digits;
     for (std::uint64_t i = 0; i < around; ++i) {
         const std::uint64_t bits = mix(stream + i);
         const std::size_t pick = std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(bits | 0x80)), worst.size() - 1);
         const long double centre = worst[pick].x;
-        const int width = 2 + static_cast<int>((bits >> 8) % static_cast<std::uint64_t>(std::min(24, digits - 1)));
+        const int width = 2 + static_cast<int>((bits >> 8) % static_cast<std::uint64_t>(digits - 13));  // 2 to digits - 12
         const long double u = 2 * unit_interval(mix(bits)) - 1;  // uniform in [-1, 1)
         // Near 1, arccosh's argument moves relative to x - 1.
         const bool offset = f.near_one && std::fabs(centre) < 2;
@@ -243,7 +303,7 @@ worst_argument search(const job& j, std::size_t c, rounding mode, worst_list wor
         const long double moved = base + base * std::ldexp(u, -width);
         evaluate(into_range(f, j.arguments, offset ? 1 + moved : moved));
     }
-    std::uint64_t left = budget - around;
+    std::uint64_t left = climbed;
     for (std::size_t start = 0; start < std::min<std::size_t>(worst.size(), kept_worst) && left > 0; ++start) {
         long double x = worst[start].x;
         double e = worst[start].ulps;
@@ -291,25 +351,57 @@ unit_result run_unit(const job& j, const unit_work& w, const settings& s, std::u
     const x_bins bins = x_bins_of(j);
     std::array<long double, batch> args{};
     std::vector<long double> results(modes * batch * candidates);
+    std::vector<scored> scores(batch * rows);
+    std::array<int, batch> arg_bins{};
+    std::array<fast_exact, batch> exact{};
     for (std::uint64_t first = w.first; first < w.end; first += batch) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(batch, w.end - first));
         for (std::size_t i = 0; i < n; ++i) args[i] = draw(first + i);
         for (std::size_t m = 0; m < modes; ++m)
             evaluate_batch(f, s.modes[m], args.data(), n, results.data() + m * batch * candidates);
+        // The batch's exact values, then its scores, then their bookkeeping:
+        // each part's code stays in the cache while it runs, and each score
+        // is a long chain of dependent operations whose chains overlap when
+        // nothing waits on one to decide a branch.
+        for (std::size_t i = 0; i < n; ++i) fast_exact_of(f, args[i], exact[i]);
         for (std::size_t i = 0; i < n; ++i) {
-            const long double a = args[i];
-            score.at(f, a, (first + i) % checked_every == 0);
-            const int bin = bins.of(a);
+            score.at(f, args[i], exact[i], (first + i) % checked_every == 0);
             for (std::size_t c = 0; c < candidates; ++c)
-                for (std::size_t m = 0; m < modes; ++m) {
-                    const long double y = results[(m * batch + i) * candidates + c];
-                    const scored sc = score.of(y, s.modes[m]);
-                    const std::size_t row = c * modes + m;
-                    add_sample(r.candidates[row], sc, a, y);
-                    worst[row].offer(sc.ulps, a);
-                    distributions[row].add(sc.ulps, a, bin);
-                }
+                for (std::size_t m = 0; m < modes; ++m)
+                    scores[i * rows + c * modes + m] = score.of(results[(m * batch + i) * candidates + c], s.modes[m]);
         }
+        for (std::size_t i = 0; i < n; ++i) arg_bins[i] = bins.of(args[i]);
+        // Row by row: each row's figures take its samples in their order.
+        for (std::size_t c = 0; c < candidates; ++c)
+            for (std::size_t m = 0; m < modes; ++m) {
+                const std::size_t row = c * modes + m;
+                unit_candidate& u = r.candidates[row];
+                worst_list& kept = worst[row];
+                row_distribution& d = distributions[row];
+                // The counts in locals, which no store in the loop can touch.
+                double sum = u.sum_ulps;
+                std::uint64_t within_half = 0;
+                std::uint64_t correct = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const scored sc = scores[i * rows + row];
+                    const double e = sc.ulps;
+                    if (e > u.max_ulps || std::isnan(e)) {
+                        u.max_ulps = std::isnan(e) ? INFINITY : e;
+                        u.max_at = args[i];
+                        u.max_value = results[(m * batch + i) * candidates + c];
+                    }
+                    sum += e;
+                    // Counted without a branch: which way these go is as good as random.
+                    within_half += e <= 0.5 ? 1 : 0;
+                    correct += sc.correct ? 1 : 0;
+                    kept.offer(e, args[i]);
+                    d.add(e, args[i], arg_bins[i]);
+                }
+                u.samples += n;
+                u.sum_ulps = sum;
+                u.within_half += within_half;
+                u.correct += correct;
+            }
     }
     *evaluations += (w.end - w.first) * rows;
     if (search_budget == 0) return r;
@@ -358,12 +450,19 @@ std::size_t histogram_bin(double ulps)
 {
     if (!(ulps <= 0x1p63)) return histogram_bins - 1;  // NaN and infinity too
     if (ulps <= 4) {
-        const double scaled = std::ceil(ulps * 16);  // exact: a power-of-two scaling
-        return scaled <= 1 ? 0 : static_cast<std::size_t>(scaled) - 1;
+        // ceil(16 ulps) - 1, or 0 for ulps = 0, from the truncation: without
+        // a branch on which side of a sixteenth the error falls.
+        const double scaled = ulps * 16;  // exact: a power-of-two scaling
+        const auto below = static_cast<std::int64_t>(scaled);  // floor: 0 <= scaled <= 64
+        const bool whole = static_cast<double>(below) == scaled && below != 0;
+        return static_cast<std::size_t>(below - (whole ? 1 : 0));
     }
-    int e = 0;
-    const double m = std::frexp(ulps, &e);  // ulps = m 2^e, 0.5 <= m < 1
-    const int ceiling_log2 = m == 0.5 ? e - 1 : e;  // 3 to 63
+    // ceil(log2 ulps), 3 to 63, from the bits of a normal double: its
+    // exponent, one more unless it is a power of two.
+    const auto bits = std::bit_cast<std::uint64_t>(ulps);
+    const int floor_log2 = static_cast<int>(bits >> 52) - 1023;
+    const bool power_of_two = (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
+    const int ceiling_log2 = power_of_two ? floor_log2 : floor_log2 + 1;
     return fine_bins + static_cast<std::size_t>(ceiling_log2 - 3);
 }
 
@@ -382,8 +481,20 @@ double histogram_high(std::size_t k)
 
 int x_bins::of(long double x) const
 {
-    const int e = std::ilogb(x);
-    return std::clamp((e - first_binade) / per_bin, 0, count - 1);
+    // The binade from |x| rounded to double, one lower when that rounded up
+    // to a power of two (the library's ilogb of a long double costs as much
+    // as scoring a result).
+    const long double a = std::fabs(x);
+    const double d = static_cast<double>(a);
+    int e = 0;
+    if (d >= 0x1p-1022 && d < 0x1p1023) {
+        e = static_cast<int>(std::bit_cast<std::uint64_t>(d) >> 52) - 1023;
+        if (static_cast<long double>(power_of_two(e)) > a) --e;
+    } else {
+        e = std::ilogb(a);
+    }
+    const int binades = e - first_binade;
+    return std::clamp(per_bin == 1 ? binades : binades / per_bin, 0, count - 1);  // no division in the usual case
 }
 
 long double x_bins::low(int bin) const { return std::ldexp(1.0L, first_binade + bin * per_bin); }

@@ -591,9 +591,7 @@ scaled with_sign(scaled s, bool negative)
     return s;
 }
 
-}  // namespace
-
-std::optional<scaled> evaluate(kind f, long double x)
+std::optional<scaled> evaluate_any(kind f, long double x)
 {
     if (!std::isfinite(x) || x == 0) return std::nullopt;
     const tables& t = table();
@@ -620,10 +618,37 @@ std::optional<scaled> evaluate(kind f, long double x)
     return std::nullopt;
 }
 
-prepared prepare(const format& fmt, const scaled& exact)
+// The processor has FMA, and the system saves the AVX state it uses.
+const bool fma_instruction = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx") != 0;
+}();
+
+}  // namespace
+
+// The same code twice: every call inlined into a body built for FMA, where
+// std::fma is one instruction, and as it is, where std::fma is the C
+// library's.  Both round each fused multiply-add once, so they give the
+// same bits.  (GCC inlines the calls all the way down; clang only the first
+// level, so that its FMA build still calls the C library's fma below it.)
+[[gnu::target("fma"), gnu::flatten]] std::optional<scaled> evaluate_with_fma(kind f, long double x)
 {
-    prepared p;
-    if (!std::isnormal(exact.m.hi) || exact.e < -17000 || exact.e > 17000) return p;
+    return evaluate_any(f, x);
+}
+
+std::optional<scaled> evaluate_without_fma(kind f, long double x) { return evaluate_any(f, x); }
+
+bool has_fma() { return fma_instruction; }
+
+std::optional<scaled> evaluate(kind f, long double x)
+{
+    return fma_instruction ? evaluate_with_fma(f, x) : evaluate_without_fma(f, x);
+}
+
+void prepare(const format& fmt, const scaled& exact, prepared& p)
+{
+    p = {};
+    if (!std::isnormal(exact.m.hi) || exact.e < -17000 || exact.e > 17000) return;
     // Normalise: |m.hi| in [1, 2).
     const int k = exponent_of(exact.m.hi) + 1;
     const dd m = scale(exact.m, 1 - k);
@@ -636,14 +661,14 @@ prepared prepare(const format& fmt, const scaled& exact)
     if (a_hi == 1 && a_lo < 0) binade = e;
     if (!exact.binade_certain) {
         constexpr double doubt = 0x1p-86;
-        if (std::fabs((a_hi - 1) + a_lo) <= doubt || (2 - a_hi) - a_lo <= 2 * doubt) return p;
+        if (std::fabs((a_hi - 1) + a_lo) <= doubt || (2 - a_hi) - a_lo <= 2 * doubt) return;
     }
     const long q = ulp_exponent(fmt, binade);
-    p.inverse_ulp = std::ldexp(1.0L, static_cast<int>(-q));
-    if (!std::isnormal(p.inverse_ulp)) return p;
+    if (-q < LDBL_MIN_EXP - 1 || -q > LDBL_MAX_EXP - 1) return;  // 2^-q not a normal long double
+    p.minus_q = static_cast<int>(-q);
+    p.inverse_ulp = -q >= DBL_MIN_EXP - 1 && -q <= DBL_MAX_EXP - 1 ? two_to(p.minus_q) : 0;
     p.scaled_exact = scale(m, static_cast<int>(e - q));  // below 2^64 in ulps
     p.usable = true;
-    return p;
 }
 
 }  // namespace invhyp::accuracy::fast

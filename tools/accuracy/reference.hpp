@@ -48,14 +48,27 @@ inline constexpr double figure_bound(double e) { return ulps_bound + figure_rela
 // f(x) with relative error below relative_bound, or nothing.
 std::optional<scaled> evaluate(kind f, long double x);
 
+// The two builds of evaluate, which give the same bits: with the FMA
+// instruction (only where has_fma()), and with the C library's fma; evaluate
+// takes the first where it can.
+std::optional<scaled> evaluate_with_fma(kind f, long double x);
+std::optional<scaled> evaluate_without_fma(kind f, long double x);
+bool has_fma();
+
 // An exact value made ready to score results in format fmt: its ulp 2^q,
-// and itself in ulps.  Not usable when its binade is in doubt.
+// and itself in ulps.  Not usable when its binade is in doubt.  No long
+// double in it: copying one that was just stored by the x87 unit would
+// wait on a store the processor cannot forward to the copy's loads.
 struct prepared {
     bool usable = false;
-    long double inverse_ulp = 0;  // 2^-q
-    dd scaled_exact{0, 0};        // the exact value in ulps
+    int minus_q = 0;           // 2^-q is a normal long double
+    double inverse_ulp = 0;    // 2^-q when it is a normal double, else 0
+    dd scaled_exact{0, 0};     // the exact value in ulps
 };
-prepared prepare(const format& fmt, const scaled& exact);
+// Written in place: a copy made just after the stores that fill it would
+// wait on them (the processor cannot forward several narrow stores to one
+// wide load).
+void prepare(const format& fmt, const scaled& exact, prepared& out);
 
 // (computed - exact) in ulps of the exact value, within figure_bound of
 // the true figure, into *d; false when the reference cannot say (a binade
@@ -64,10 +77,12 @@ prepared prepare(const format& fmt, const scaled& exact);
 inline bool signed_error_ulps(const prepared& exact, long double computed, double* d)
 {
     if (!exact.usable) return false;
-    // y 2^-q exactly (a power of two), split into a dd exactly: no
-    // extended value goes through memory in pieces (a store the processor
-    // cannot forward to narrower loads).
-    const long double ys = computed * exact.inverse_ulp;
+    // y 2^-q exactly (a power of two: a product, or ldexp beyond the
+    // double range), split into a dd exactly: no extended value goes
+    // through memory in pieces (a store the processor cannot forward to
+    // narrower loads).
+    const long double ys = exact.inverse_ulp != 0 ? computed * static_cast<long double>(exact.inverse_ulp)
+                                                  : std::ldexp(computed, exact.minus_q);
     if (!(std::fabs(ys) < 0x1p66L)) return false;  // infinite, NaN or far off: MPFR
     const double y_hi = static_cast<double>(ys);
     const double y_lo = static_cast<double>(ys - y_hi);  // exact: ys has 64 bits

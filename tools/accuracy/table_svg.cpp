@@ -27,19 +27,6 @@ namespace invhyp::accuracy {
 
 namespace {
 
-std::string escaped(const std::string& s)
-{
-    std::string out;
-    for (const char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
-    }
-    return out;
-}
-
 std::string svg_head(double width, double height, const std::string& title)
 {
     std::string out;

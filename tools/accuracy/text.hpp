@@ -1,4 +1,4 @@
-// printf-style formatting appended to a std::string.
+// printf-style formatting appended to a std::string, and text for SVG.
 #pragma once
 
 #include "tools/accuracy/ulp.hpp"
@@ -35,6 +35,20 @@ inline std::string exact_text(const format& f, long double x)
         append(out, "%a", static_cast<double>(x));
     else
         append(out, "%La", x);
+    return out;
+}
+
+// Text made safe inside an SVG (XML) element or attribute.
+inline std::string escaped(const std::string& s)
+{
+    std::string out;
+    for (const char c : s) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
     return out;
 }
 
