@@ -40,11 +40,14 @@
 //   These are the second step's paths.  A first step comes before it, in
 //   two parts hi + lo to about 2^-62, with V = 2^-64:
 //
-//   1 < x < 1 + 2^-4:  y = sqrt(2w) (1 + w P(w)), w = x - 1 (exact), the
-//       polynomial of first_polynomials.hpp (its coefficients generated
-//       and its own error checked by the generator), one root and a
-//       quotient beside it, no logarithm, in two parts, within root_bound
-//       (1.98 V |y| with FMA, 2.45 V without).
+//   1 < x < 1 + 2^-4:  y = sqrt(w) P(d), w = x - 1 (exact), P the
+//       polynomial of w's interval (64 of 2^-10) in the table of
+//       root_table.hpp, d = x - x_mid, x_mid = 1 + its midpoint (its
+//       coefficients generated and its own error checked by the generator),
+//       by root_polynomial (first_polynomials.hpp): one root, the
+//       remainder of the root times a reciprocal estimate beside it, no
+//       division and no logarithm, in two parts, within root_bound (1.23 V
+//       |y| with FMA, 1.40 V without).
 //
 //   1 + 2^-4 <= x < 2^4:  y = P(w - c), the polynomial of w's interval (16
 //       to a binade, c its midpoint) in the table of piecewise.hpp, w = x
@@ -133,7 +136,7 @@ constexpr double large_bound = 1.137 * 0x1p-71;
 // The first step's bounds, relative to |y| (see the Method), and its
 // radii: times hi, and for the large arguments times hi plus times |S|.
 template <class A>
-constexpr double first_root_bound = root_bound<A, acosh_polynomial>();
+constexpr double first_root_bound = root_bound<A>();
 template <class A>
 constexpr double first_piece_bound = piece_bound<A>(acosh_piece_bounds);
 template <class A>
@@ -155,7 +158,8 @@ constexpr double first_large_radius =
                     ((1.0 - 0x1p-52) * (1.0 - u) * (1.0 - u) * (1.0 - 0x1.3cp-12 - first_large_bound<A>)));
 constexpr double large_series_radius =
     radius_constant((large_series_bound + 0x1p-52) / ((1.0 - 0x1p-52) * (1.0 - u) * (1.0 - large_series_bound)));
-static_assert(first_root_radius<with_fma> < 0x1p-62 && first_piece_radius<with_fma> < 0x1p-63);
+static_assert(first_root_radius<with_fma> < 0x1p-63 && first_root_radius<without_fma> < 0x1p-63);
+static_assert(first_piece_radius<with_fma> < 0x1p-63);
 static_assert(first_piece_radius<without_fma> < 0x1p-62 && first_large_radius<without_fma> <= 0x1p-71);
 static_assert(first_huge_radius<with_fma> < 0x1.7p-65 && first_huge_radius<without_fma> < 0x1.9p-65);
 
@@ -252,7 +256,7 @@ INVHYP_CR_INLINE approximation acosh_large(double x)
 template <class A>
 INVHYP_CR_INLINE estimate acosh_root_first(double x)
 {
-    const log_estimate y = root_polynomial<A, acosh_polynomial>(x - 1.0);  // x - 1 exact
+    const log_estimate y = root_polynomial<A>(x);
     return {y.hi, y.lo, y.hi * first_root_radius<A>};
 }
 

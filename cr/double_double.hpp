@@ -53,6 +53,21 @@ INVHYP_CR_INLINE double square_root(double v)
     return _mm_cvtsd_f64(_mm_sqrt_sd(x, x));
 }
 
+// 1/v within 1.5 2^-12 + 2^-23.9 relative, for v whose rounding to float
+// (to nearest, the mode the fast paths run in) is a normal float with a
+// normal reciprocal: the processor's reciprocal estimate of v rounded to
+// float (relative error at most 2^-24).  The estimate, rcpss, errs by at
+// most 1.5 2^-12 relative on every x86-64 processor (the bound the
+// instruction set manuals of both vendors give); its exact values differ
+// between processors, so that nothing but that bound may matter to a
+// result.  No division.
+INVHYP_CR_INLINE double reciprocal_estimate(double v)
+{
+    const __m128d x = low_lane(v);  // the upper lanes, whatever they are, are not looked at
+    const __m128 f = _mm_cvtsd_ss(_mm_castpd_ps(x), x);
+    return _mm_cvtsd_f64(_mm_cvtss_sd(x, _mm_rcp_ss(f)));
+}
+
 // s + e = a + b exactly, when a = 0 or the exponent of a is at least that of
 // b (in particular when |a| >= |b|).  Fast2Sum (Dekker).
 INVHYP_CR_INLINE dd fast_two_sum(double a, double b)

@@ -1,9 +1,10 @@
 // The first step's polynomials, in two parts hi + lo, with no logarithm:
 // odd_polynomial for asinh and atanh at 2^-9 <= a < 2^-3 (no root, no
 // quotient either), root_polynomial for acosh at 1 < x < 1 + 2^-4 (one
-// root).  Their coefficients come from series_table.hpp, fitted and
+// root, one quotient beside it, and a table of polynomials).  Their
+// coefficients come from series_table.hpp and root_table.hpp, fitted and
 // checked by the generator: the polynomial's own relative error is at most
-// P::error.
+// P::error, and acosh_root_bounds.error.
 //
 // Method of odd_polynomial
 //
@@ -38,56 +39,61 @@
 //
 // Method of root_polynomial
 //
-//   acosh(1 + w) ~ s (1 + G), G = w (c0 + w Q(w)), s = sqrt(2w), w = x -
-//   1 exact (Sterbenz), 2w exact, 0 < w < 2^-4, so that w = k 2^-52 with
-//   k < 2^48: w has at most 48 significant bits, and c0_head 5 (the
-//   generator's split for acosh):
+//   acosh(1 + w) = s_x A(w), s_x = sqrt(w), A(w) = sqrt(2) (1 - w/12 +
+//   3w^2/160 - ...) analytic at w = 0, w = x - 1 exact (Sterbenz), 0 < w
+//   < 2^-4.  A is approximated on w's interval, one of 64 of 2^-10 (its
+//   number the six fraction bits of x below its top four, which are zero),
+//   by the polynomial of root_table.hpp, P(d) = a0 + a1 d + ... + a4 d^4,
+//   d = x - x_mid exact (Sterbenz; |d| <= h = 2^-11), a0 = a0_hi + a0_lo
+//   (a0_hi of 26 bits); the generator checks |P - A| <= error A and bounds,
+//   against A, |a0_lo|, |A - a0_hi| (head) and the terms of Horner's
+//   scheme, m_k = h^k (|ak| + h (|a(k+1)| + ...)).  With u = 2^-53:
 //
-//     s_hi = sqrt(2w) rounded, and beside it h = 0.25 / w; s_lo = (2w -
-//     s_hi^2) (s_hi h), s_hi h = 1/(2 s_hi) within 4u (s_hi^2 = 2w (1 +
-//     e), |e| <= 2u, and two roundings), the remainder exact with FMA;
-//     without it (2w - s_head^2) - s_tail (s_hi + s_head), s_head the top
-//     26 bits of s_hi and s_tail = s_hi - s_head: s_head^2 and the
-//     difference are exact (26 bits; Sterbenz), s_tail (s_hi + s_head) =
-//     s_hi^2 - s_head^2 but for two roundings (|s_tail| <= 2^-25 s_hi),
-//     each below 2^-77 s^2, and the last difference is exact (Sterbenz, or
-//     s_tail = 0), so that s_lo moves by 2^-77 s at most: s_hi + s_lo is s
-//     within 5u |s_lo| + u^2 s / 2 (+ 2^-77 s without FMA), below 2^-104 s
-//     and 2^-76.9 s, |s_lo| <= u s (1 + 2^-20);
-//     g1 = w c0_head exactly (53 bits at most); g2 = w (c0_tail + w Q)
-//     by two multiply-adds, |g2| <= w (|c0_tail| + w Q_max) = g2_max,
-//     Q_max = 0.0188;
-//     s_hi g1 = p_hi + p_lo exactly (two_prod with FMA; without it g1 is
-//     cut to its top 26 bits first, for two_prod_short, and the rest,
-//     exact, goes to g2); s_hi + p_hi = hi + e exactly (Fast2Sum, |g1| <
-//     2^-7.5);
-//     lo = e + (s_hi g2 + (s_lo g + (s_lo + p_lo))), g = g1 + g2, by
-//     multiply-adds: hi + lo = (s_hi + s_lo)(1 + g1 + g2) but for the
-//     roundings.
+//     s = sqrt(w) rounded: |s - s_x| <= u s_x, so the remainder rem = w -
+//     s^2 is a double (Handbook, section 4.9), |rem| <= 2u s_x^2 (1 + u),
+//     and s_x = s (1 + delta), delta = rem / (2 s^2) within u^2/2, |delta|
+//     <= u (1 + 2^-50); rem is exact with FMA; without it (w - s_head^2) -
+//     s_tail (s + s_head), s_head the top 26 bits of s and s_tail = s -
+//     s_head: s_head^2 and the difference are exact (26 bits; Sterbenz),
+//     s_tail (s + s_head) = s^2 - s_head^2 but for two roundings (|s_tail|
+//     <= 2^-25 s), each below 2^-77 s^2, and the last difference is exact
+//     (Sterbenz, or s_tail = 0): rem within 2^-76 s^2;
+//     beside the root, with no division, k = half_a0_hi r, r the
+//     reciprocal estimate of w (reciprocal_estimate, double_double.hpp:
+//     within 1.5 2^-12 + 2^-23.9), rounded: k = A / (2 s^2) (1 + eps_k),
+//     |eps_k| <= 1.5 2^-12 + 2^-23.9 + head + 4u = 2^-11.26 (2 s^2 = 2w
+//     (1 - rem / w) within 2u, a0_hi = A within head);
+//     rest = a0_lo + d (a1 + d (a2 + d (a3 + d a4))) by Horner's scheme;
+//     s a0_hi = hi + p_lo exactly (two_prod; two_prod_short without FMA:
+//     a0_hi has 26 bits);
+//     t = rest + rem k; lo = p_lo + s t.
 //
-//   Error bound, relative to s (and then to |y| >= s (1 - w/12) >= s (1
-//   - 2^-7.58)), with V = 2^-64:
-//     the polynomial's own error                        P::error |y|
-//     g2: Q(w) within 3u Q_max (its last multiply-add's rounding and the
-//       first's; the others scaled by w), times w^2; c0_tail + w Q
-//       rounded, u (|c0_tail| + w Q_max) times w, and the product w (...)
-//       u g2_max; without FMA the product w Q's rounding, u w^2 Q_max, more
-//     s_hi g2's multiply-add: u |lo'|, |lo'| <= (g2_max + 3u) s; without
-//       FMA the product's too, u g2_max
-//     the last sum e + lo': u |lo|, |lo| <= (g2_max + 4u) s
-//     s_hi + s_lo against s: 2^-104 s with FMA, 2^-76.9 s without; s_lo g,
-//       s_lo + p_lo and their sum's roundings (each at most u |s_lo| or
-//       u^2 s): below 2^-100 s
-//   root_bound below sums them: with c0_tail = -0x1.5555555555546p-10,
-//   g2_max <= 2^-12.66 and 1.98 V with FMA, 2.45 V without.  |lo| <=
-//   2^-12.6 |y|.
+//   So hi + lo = s P(d) + s delta A (1 + eps_k) but for the roundings,
+//   against acosh(x) = s A + s delta A.  Error bound, relative to |y| >=
+//   s A (1 - u), in units of V = 2^-64 for the generator's bounds (a0_lo
+//   < 2^-26.4, m1 and head < 2^-14.58, m2 < 2^-27.7, m3 < 2^-40.5):
+//     P's own error: error |y| (1 + u)                     0.063
+//     Horner's roundings: u (a0_lo + 2 m1 + m2 + m3) with FMA, the
+//       products' too without it: u (a0_lo + 3 m1 + 2 m2 + 2 m3 + m4)
+//                                                   0.168 and 0.252
+//     t's rounding: u |t|, |t| <= (a0_lo + m1 + 1.001u) A = t_max A
+//       (without FMA the product's, u^2 A, more)           0.085
+//     lo's rounding: u |lo|, |lo| <= (u (1 + head) + t_max) s A; without
+//       FMA the product s t's too, u t_max more     0.085 and 0.170
+//     k's: |delta| eps_k                                   0.835
+//     delta's approximation: below 2^-104; without FMA the remainder's,
+//       2^-76 s^2 |k| <= 2^-77 (1 + 2^-11)
+//   root_bound below sums them (each rounding term times 1 + 2^-40): 1.23
+//   V with FMA, 1.40 V without.  |lo| <= root_low |y|, root_low = (2u +
+//   t_max) (1 + 2^-40) / (1 - u), about 2^-14.58.
 //
-// Special cases: none; the callers pass 2^-9 <= a < 2^-3 and 2^-52 <= w
-// < 2^-4 only.
+// Special cases: none; the callers pass 2^-9 <= a < 2^-3 and 1 < x < 1 +
+// 2^-4 only.
 #pragma once
 
 #include "double_double.hpp"
 #include "log_core.hpp"
+#include "root_table.hpp"
 #include "series_table.hpp"
 
 #include <bit>
@@ -108,23 +114,25 @@ constexpr double odd_bound(double polynomial_error, double t_max, double shrink)
 
 // |lo| / |y| at most (see the Methods).
 inline constexpr double odd_low = 0x1p-14;
-inline constexpr double root_low = 0x1.5p-13;  // 2^-12.6 < 0x1.5p-13
 
-// root_polynomial's bound (see its Method), relative to |y|.
-template <class A, class P>
+// root_polynomial's bounds (see its Method), relative to |y|: of the
+// error, and of |lo|.
+inline constexpr double root_t_max = acosh_root_bounds.a0_lo + acosh_root_bounds.m[0] + 1.001 * 0x1p-53;  // |t| / A
+template <class A>
 constexpr double root_bound()
 {
     constexpr double u = 0x1p-53;
-    constexpr double w_top = 0x1p-4;
-    constexpr double q_max = 0.0188;
-    constexpr double c0_tail = P::c0_tail < 0 ? -P::c0_tail : P::c0_tail;
-    constexpr double g2_max = w_top * (c0_tail + w_top * q_max);
-    constexpr double g2 = 3 * u * q_max * w_top * w_top + u * g2_max + u * g2_max + (A::fused ? 0 : u * w_top * w_top * q_max);
-    constexpr double products = u * (g2_max + 3 * u) + (A::fused ? 0 : u * g2_max);
-    constexpr double sum = u * (g2_max + 4 * u);
-    constexpr double root = A::fused ? 0x1p-100 : 0x1.13p-77 + 0x1p-100;  // 2^-76.9 < 0x1.13p-77
-    return P::error + (g2 + products + sum + root) / (1 - 0x1.56p-8);
+    constexpr root_bounds b = acosh_root_bounds;
+    constexpr double horner = A::fused ? u * (b.a0_lo + 2 * b.m[0] + b.m[1] + b.m[2])
+                                       : u * (b.a0_lo + 3 * b.m[0] + 2 * b.m[1] + 2 * b.m[2] + b.m[3]);
+    constexpr double t = u * root_t_max + (A::fused ? 0 : u * u);
+    constexpr double lo = u * (u * (1 + b.head) + root_t_max) + (A::fused ? 0 : u * root_t_max);
+    constexpr double eps_k = 1.5 * 0x1p-12 + 0x1.12p-24 + b.head + 4 * u;  // 2^-23.9 < 0x1.12p-24
+    constexpr double k = u * (1 + 0x1p-50) * eps_k;
+    constexpr double small = 0x1p-104 + (A::fused ? 0 : 0x1p-77 * (1 + 0x1p-11));
+    return b.error * (1 + u) + ((horner + t + lo) * (1 + 0x1p-40) + k + small) / (1 - u);
 }
+inline constexpr double root_low = (2 * 0x1p-53 + root_t_max) * (1 + 0x1p-40) / (1 - 0x1p-53);
 
 // Q(v) = c1 + c2 v + ... + c7 v^6 (or to c6 v^5) by Estrin's scheme.
 template <class A, class P>
@@ -156,36 +164,32 @@ INVHYP_CR_INLINE log_estimate odd_polynomial(double a)
     return {top.hi, (top.lo + q.lo) + rest};
 }
 
-template <class A, class P>
-INVHYP_CR_INLINE log_estimate root_polynomial(double w)
+// acosh(x) for 1 < x < 1 + 2^-4 as hi + lo.
+template <class A>
+INVHYP_CR_INLINE log_estimate root_polynomial(double x)
 {
-    const double two_w = w + w;  // exact
-    const double s = square_root(two_w);
-    const double h = 0.25 / w;  // beside the root
-    const double poly = polynomial_rest<A, P>(w);
-    double g1 = w * P::c0_head;  // exact
-    double g2 = w * A::mul_add(w, poly, P::c0_tail);
+    constexpr int index_shift = 52 - 4 - root_split_bits;  // intervals of 2^-(4 + root_split_bits)
+    constexpr std::uint64_t index_mask = (std::uint64_t{1} << root_split_bits) - 1;
+    const root_piece& p = acosh_root_pieces[(std::bit_cast<std::uint64_t>(x) >> index_shift) & index_mask];
+    const double w = x - 1.0;  // exact
+    const double s = square_root(w);
+    const double k = p.half_a0_hi * reciprocal_estimate(w);  // beside the root
+    const double d = x - p.x_mid;  // exact
+    const double rest = A::mul_add(d, A::mul_add(d, A::mul_add(d, A::mul_add(d, p.a[3], p.a[2]), p.a[1]), p.a[0]), p.a0_lo);
     double remainder;
-    dd p;
     if constexpr (A::fused) {
-        remainder = A::sqrt_remainder(s, two_w);
-        p = A::two_prod(s, g1);
+        remainder = A::sqrt_remainder(s, w);
     } else {
         // s = s_head + s_tail, the head its top 26 bits (as two_prod_short
         // splits it, which shares the two).
         constexpr std::uint64_t low_27_bits = (std::uint64_t{1} << 27) - 1;
         const double s_head = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & ~low_27_bits);
         const double s_tail = s - s_head;  // exact
-        remainder = (two_w - s_head * s_head) - s_tail * (s + s_head);
-        const double g1_head = std::bit_cast<double>(std::bit_cast<std::uint64_t>(g1) & ~low_27_bits);
-        g2 += g1 - g1_head;  // the difference exact, 27 bits
-        g1 = g1_head;
-        p = A::two_prod_short(s, g1);
+        remainder = (w - s_head * s_head) - s_tail * (s + s_head);
     }
-    const double s_lo = remainder * (s * h);
-    const dd top = fast_two_sum(s, p.hi);
-    const double g = g1 + g2;
-    return {top.hi, top.lo + A::mul_add(s, g2, A::mul_add(s_lo, g, s_lo + p.lo))};
+    const dd product = A::two_prod_short(s, p.a0_hi);
+    const double t = A::mul_add(remainder, k, rest);
+    return {product.hi, A::mul_add(s, t, product.lo)};
 }
 
 }  // namespace invhyp::cr::detail

@@ -3,16 +3,14 @@
 //
 //   build/bin/invhyp_cr_generate_tables series > cr/series_table.hpp
 //
-// The first step's polynomials (first_polynomials.hpp): y ~ b (1 + t
-// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail, for asinh and
-// atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3 (an odd polynomial; the
-// head of 26 bits), for acosh with t = x - 1, b = sqrt(2t), 2^-52 <= t <=
-// 2^-4 (the head of 5 bits); fitted by weighted least squares to the
-// relative error, c1 ... c7 again to the c0 stored for acosh.  The
+// The first step's odd polynomials (first_polynomials.hpp): y ~ b (1 + t
+// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail (the head of 26
+// bits), for asinh and atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3;
+// fitted by weighted least squares to the relative error.  The
 // generator has checked, from these rounded coefficients at 512 bits,
 // that the relative error of b (1 + t P(t)) stays below 0.9 of the bound
 // given with them on 2^14 points of each range and at each local
-// maximum refined (largest: 2^-69.31 for asinh, 2^-68.33 for atanh, 2^-66.95 for acosh).
+// maximum refined (largest: 2^-69.31 for asinh, 2^-68.33 for atanh).
 #pragma once
 
 namespace invhyp::cr::detail {
@@ -42,21 +40,6 @@ struct atanh_polynomial {
     static constexpr double c5 = 0x1.3b158ad0c6aaap-4;
     static constexpr double c6 = 0x1.109b60b6dfc6ep-4;
     static constexpr double c7 = 0x1.0092aea63c084p-4;
-    // |b (1 + t P(t)) - y| <= error |y|
-    static constexpr double error = 0x1p-66;
-};
-
-struct acosh_polynomial {
-    static constexpr int degree = 7;
-    static constexpr double c0_head = -0x1.5p-4;
-    static constexpr double c0_tail = -0x1.5555555555546p-10;
-    static constexpr double c1 = 0x1.3333333333143p-6;
-    static constexpr double c2 = -0x1.6db6db6d60d4dp-8;
-    static constexpr double c3 = 0x1.f1c71bfe4e58dp-10;
-    static constexpr double c4 = -0x1.6e8b77f7330b8p-11;
-    static constexpr double c5 = 0x1.1c45707674fdap-12;
-    static constexpr double c6 = -0x1.c73caf6c7b573p-14;
-    static constexpr double c7 = 0x1.50db702672a7ep-15;
     // |b (1 + t P(t)) - y| <= error |y|
     static constexpr double error = 0x1p-66;
 };

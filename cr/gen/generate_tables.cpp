@@ -5,6 +5,7 @@
 //   invhyp_cr_generate_tables accurate  > cr/accurate_table.cpp
 //   invhyp_cr_generate_tables series    > cr/series_table.hpp
 //   invhyp_cr_generate_tables piece     > cr/piece_table.hpp
+//   invhyp_cr_generate_tables root      > cr/root_table.hpp
 //
 // Besides the values, it checks the properties of the tables that the
 // error bounds in log_core.hpp, first_polynomials.hpp, piecewise.hpp and
@@ -229,18 +230,12 @@ int print_accurate_table()
     return 0;
 }
 
-// The first step's polynomials: y ~ b(t) (1 + t P(t)) with
-//
-//   asinh, atanh:  t = a^2 in [2^-18, 2^-6] (a in [2^-9, 2^-3]), b = a,
-//                  y = f(a): f(a) ~ a + a^3 P(a^2), an odd polynomial;
-//   acosh:         t = x - 1 in [2^-52, 2^-4], b = sqrt(2t), y = acosh(x),
-//
-// P of degree 6 for asinh (7 coefficients; its error is 2^-69.3 against
-// 2^-74.8 with degree 7, still below a bound of 2^-69), 7 for atanh and
-// acosh, its first coefficient split into a head and a tail, the others
-// rounded to nearest: a head of 26 bits for asinh and atanh, of 5 bits for
-// acosh (so that t c0_head is exact for t of 48 bits, as x - 1 is below 1
-// + 2^-4), and then c1 ... c7 fitted again to the c0 stored.
+// The first step's odd polynomials: y ~ b(t) (1 + t P(t)) with t = a^2 in
+// [2^-18, 2^-6] (a in [2^-9, 2^-3]), b = a, y = f(a) for f = asinh or
+// atanh: f(a) ~ a + a^3 P(a^2).  P of degree 6 for asinh (7 coefficients;
+// its error is 2^-69.3 against 2^-74.8 with degree 7, still below a bound
+// of 2^-69), 7 for atanh, its first coefficient split into a head of 26
+// bits and a tail, the others rounded to nearest.
 //
 // The fit: weighted least squares at 96 Chebyshev points of t in [0, t_top]
 // of the target g(t) = (y / b - 1) / t, each weighted by t b / y, so that
@@ -255,33 +250,24 @@ int print_accurate_table()
 // a dozen extrema at most there).
 constexpr mpfr_prec_t series_precision = 512;
 
-enum class series_function { asinh, atanh, acosh };
+enum class series_function { asinh, atanh };
 
 struct series_form {
     series_function f;
     const char* name;
     int degree;
-    int head_bits;  // of c0_head
     double t_lo_log2, t_top_log2;
     double bound;  // claimed: |b (1 + t P(t)) - y| <= bound y
 };
 
 const series_form series_forms[] = {
-    {series_function::asinh, "asinh", 6, 26, -18, -6, 0x1p-69},
-    {series_function::atanh, "atanh", 7, 26, -18, -6, 0x1p-66},
-    {series_function::acosh, "acosh", 7, 5, -52, -4, 0x1p-66},
+    {series_function::asinh, "asinh", 6, -18, -6, 0x1p-69},
+    {series_function::atanh, "atanh", 7, -18, -6, 0x1p-66},
 };
 
 // b(t) and y(t) of the form.
 void evaluate_form(mpfr_ptr b, mpfr_ptr y, mpfr_srcptr t, series_function f)
 {
-    if (f == series_function::acosh) {
-        mpfr_mul_2ui(b, t, 1, MPFR_RNDN);
-        mpfr_sqrt(b, b, MPFR_RNDN);
-        mpfr_add_ui(y, t, 1, MPFR_RNDN);
-        mpfr_acosh(y, y, MPFR_RNDN);
-        return;
-    }
     mpfr_sqrt(b, t, MPFR_RNDN);
     if (f == series_function::asinh)
         mpfr_asinh(y, b, MPFR_RNDN);
@@ -317,12 +303,12 @@ double series_error(mpfr_srcptr t, const series_form& form, const series_fit& fi
     return mpfr_get_d(e, MPFR_RNDN);
 }
 
-// The weighted least-squares coefficients c[first], ..., c[degree] of
-// the form's target less c0 (first = 1: c0 fixed), see above.
-std::vector<std::unique_ptr<mpfr_value>> solve_series(const series_form& form, int first, mpfr_srcptr c0)
+// The weighted least-squares coefficients c[0], ..., c[degree] of the
+// form's target, see above.
+std::vector<std::unique_ptr<mpfr_value>> solve_series(const series_form& form)
 {
     constexpr int points = 96;
-    const int terms = form.degree + 1 - first;
+    const int terms = form.degree + 1;
     const auto at = [](std::vector<std::unique_ptr<mpfr_value>>& v, int i) -> mpfr_value& {
         return *v[static_cast<std::size_t>(i)];
     };
@@ -352,12 +338,10 @@ std::vector<std::unique_ptr<mpfr_value>> solve_series(const series_form& form, i
         mpfr_div(g, y, b, MPFR_RNDN);
         mpfr_sub_ui(g, g, 1, MPFR_RNDN);
         mpfr_div(g, g, t, MPFR_RNDN);
-        if (first == 1) mpfr_sub(g, g, c0, MPFR_RNDN);
         mpfr_mul(w, t, b, MPFR_RNDN);
         mpfr_div(w, w, y, MPFR_RNDN);
         mpfr_sqr(w, w, MPFR_RNDN);  // the squared weight
         mpfr_set_ui(u, 1, MPFR_RNDN);
-        if (first == 1) mpfr_set(u, t, MPFR_RNDN);
         for (int k = 0; k < terms; ++k) {
             mpfr_set(at(powers, k), u, MPFR_RNDN);
             mpfr_mul(u, u, t, MPFR_RNDN);
@@ -394,10 +378,10 @@ std::vector<std::unique_ptr<mpfr_value>> solve_series(const series_form& form, i
     }
     auto c = make(form.degree + 1);
     for (int r = terms - 1; r >= 0; --r) {
-        mpfr_value& cr = at(c, r + first);
+        mpfr_value& cr = at(c, r);
         mpfr_set(cr, at(rhs, r), MPFR_RNDN);
         for (int k = r + 1; k < terms; ++k) {
-            mpfr_mul(u, at(A[static_cast<std::size_t>(r)], k), at(c, k + first), MPFR_RNDN);
+            mpfr_mul(u, at(A[static_cast<std::size_t>(r)], k), at(c, k), MPFR_RNDN);
             mpfr_sub(cr, cr, u, MPFR_RNDN);
         }
         mpfr_div(cr, cr, at(A[static_cast<std::size_t>(r)], r), MPFR_RNDN);
@@ -407,19 +391,14 @@ std::vector<std::unique_ptr<mpfr_value>> solve_series(const series_form& form, i
 
 series_fit fit_series(const series_form& form)
 {
-    mpfr_value t(series_precision), u(series_precision), c0(series_precision);
-    auto c = solve_series(form, 0, c0);
+    mpfr_value t(series_precision), u(series_precision);
+    auto c = solve_series(form);
     series_fit fit;
-    mpfr_value head(form.head_bits);
+    mpfr_value head(26);
     mpfr_set(head, *c[0], MPFR_RNDN);
-    fit.c0_head = mpfr_get_d(head, MPFR_RNDN);  // exact: head_bits bits
+    fit.c0_head = mpfr_get_d(head, MPFR_RNDN);  // exact: 26 bits
     mpfr_sub_d(u, *c[0], fit.c0_head, MPFR_RNDN);
     fit.c0_tail = mpfr_get_d(u, MPFR_RNDN);
-    // With a short head the tail's rounding matters: the others fitted
-    // again to the c0 stored.
-    mpfr_set_d(c0, fit.c0_head, MPFR_RNDN);
-    mpfr_add_d(c0, c0, fit.c0_tail, MPFR_RNDN);
-    if (form.head_bits < 26) c = solve_series(form, 1, c0);
     fit.c.assign(static_cast<std::size_t>(form.degree + 1), 0.0);
     for (int k = 1; k <= form.degree; ++k) fit.c[static_cast<std::size_t>(k)] = mpfr_get_d(*c[static_cast<std::size_t>(k)], MPFR_RNDN);
 
@@ -470,12 +449,10 @@ int print_series_table()
     std::printf("//\n");
     std::printf("//   build/bin/invhyp_cr_generate_tables series > cr/series_table.hpp\n");
     std::printf("//\n");
-    std::printf("// The first step's polynomials (first_polynomials.hpp): y ~ b (1 + t\n");
-    std::printf("// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail, for asinh and\n");
-    std::printf("// atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3 (an odd polynomial; the\n");
-    std::printf("// head of 26 bits), for acosh with t = x - 1, b = sqrt(2t), 2^-52 <= t <=\n");
-    std::printf("// 2^-4 (the head of 5 bits); fitted by weighted least squares to the\n");
-    std::printf("// relative error, c1 ... c7 again to the c0 stored for acosh.  The\n");
+    std::printf("// The first step's odd polynomials (first_polynomials.hpp): y ~ b (1 + t\n");
+    std::printf("// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail (the head of 26\n");
+    std::printf("// bits), for asinh and atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3;\n");
+    std::printf("// fitted by weighted least squares to the relative error.  The\n");
     std::printf("// generator has checked, from these rounded coefficients at 512 bits,\n");
     std::printf("// that the relative error of b (1 + t P(t)) stays below 0.9 of the bound\n");
     std::printf("// given with them on 2^14 points of each range and at each local\n");
@@ -588,12 +565,14 @@ struct piece_fit {
     double du = 0, d2r = 0, d3r3 = 0;
 };
 
-// Coefficients k0 ... degree of the weighted least-squares fit to y at the
-// points d, those below k0 fixed at coef[k].
-void fit_from(int k0, const std::vector<std::unique_ptr<mpfr_value>>& ds,
-              const std::vector<std::unique_ptr<mpfr_value>>& ys, std::vector<std::unique_ptr<mpfr_value>>& coef)
+// Coefficients k0 ... terms - 1 of the weighted least-squares fit to y at
+// the points d, those below k0 fixed at coef[k]; each point weighted by
+// 1/y, or by 1/scale where scale is given.
+void fit_from(int k0, int terms, const std::vector<std::unique_ptr<mpfr_value>>& ds,
+              const std::vector<std::unique_ptr<mpfr_value>>& ys, std::vector<std::unique_ptr<mpfr_value>>& coef,
+              const std::vector<std::unique_ptr<mpfr_value>>* scale = nullptr)
 {
-    const int n = piece_terms - k0;
+    const int n = terms - k0;
     const auto make = [](int count) {
         std::vector<std::unique_ptr<mpfr_value>> v;
         for (int i = 0; i < count; ++i) {
@@ -604,7 +583,7 @@ void fit_from(int k0, const std::vector<std::unique_ptr<mpfr_value>>& ds,
     };
     auto A = make(n * n);
     auto rhs = make(n);
-    auto powers = make(piece_terms);
+    auto powers = make(terms);
     mpfr_value g(piece_precision), w(piece_precision), u(piece_precision);
     const auto at = [](std::vector<std::unique_ptr<mpfr_value>>& v, int i) -> mpfr_value& {
         return *v[static_cast<std::size_t>(i)];
@@ -613,13 +592,13 @@ void fit_from(int k0, const std::vector<std::unique_ptr<mpfr_value>>& ds,
         mpfr_srcptr d = *ds[i];
         mpfr_srcptr y = *ys[i];
         mpfr_set_ui(at(powers, 0), 1, MPFR_RNDN);
-        for (int k = 1; k < piece_terms; ++k) mpfr_mul(at(powers, k), at(powers, k - 1), d, MPFR_RNDN);
+        for (int k = 1; k < terms; ++k) mpfr_mul(at(powers, k), at(powers, k - 1), d, MPFR_RNDN);
         mpfr_set(g, y, MPFR_RNDN);  // y less the fixed terms
         for (int k = 0; k < k0; ++k) {
             mpfr_mul(u, at(coef, k), at(powers, k), MPFR_RNDN);
             mpfr_sub(g, g, u, MPFR_RNDN);
         }
-        mpfr_ui_div(w, 1, y, MPFR_RNDN);
+        mpfr_ui_div(w, 1, scale != nullptr ? static_cast<mpfr_srcptr>(*(*scale)[i]) : y, MPFR_RNDN);
         mpfr_sqr(w, w, MPFR_RNDN);  // the squared weight
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < n; ++c) {
@@ -710,14 +689,14 @@ piece_fit fit_piece(piece_function f, double lo, double hi)
     }
     auto coef = make(piece_terms);
     piece_fit fit;
-    fit_from(0, ds, ys, coef);
+    fit_from(0, piece_terms, ds, ys, coef);
     // a0 and a1 split, then each coefficient rounded and the rest fitted again.
     fit.a0_hi = mpfr_get_d(*coef[0], MPFR_RNDN);
     mpfr_sub_d(u, *coef[0], fit.a0_hi, MPFR_RNDN);
     fit.a0_lo = mpfr_get_d(u, MPFR_RNDN);
     mpfr_set_d(*coef[0], fit.a0_hi, MPFR_RNDN);
     mpfr_add_d(*coef[0], *coef[0], fit.a0_lo, MPFR_RNDN);
-    fit_from(1, ds, ys, coef);
+    fit_from(1, piece_terms, ds, ys, coef);
     mpfr_value head(26);
     mpfr_set(head, *coef[1], MPFR_RNDN);
     fit.a1_hi = mpfr_get_d(head, MPFR_RNDN);  // exact: 26 bits
@@ -726,7 +705,7 @@ piece_fit fit_piece(piece_function f, double lo, double hi)
     mpfr_set_d(*coef[1], fit.a1_hi, MPFR_RNDN);
     mpfr_add_d(*coef[1], *coef[1], fit.a1_lo, MPFR_RNDN);
     for (int k = 2; k < piece_terms; ++k) {
-        fit_from(k, ds, ys, coef);
+        fit_from(k, piece_terms, ds, ys, coef);
         fit.a[static_cast<std::size_t>(k)] = mpfr_get_d(*coef[static_cast<std::size_t>(k)], MPFR_RNDN);
         mpfr_set_d(*coef[static_cast<std::size_t>(k)], fit.a[static_cast<std::size_t>(k)], MPFR_RNDN);
     }
@@ -877,6 +856,241 @@ int print_piece_tables()
     return 0;
 }
 
+// The first step's table for acosh next to 1 (first_polynomials.hpp): w =
+// x - 1 in [0, 2^-4) in 2^root_split_bits equal intervals, each with its
+// midpoint c and a polynomial P(d) = a0 + a1 d + ... + an d^n ~ A(c + d),
+// d = w - c in [-h, h] (h half an interval), of
+//
+//   A(w) = acosh(1 + w) / sqrt(w),
+//
+// which is analytic at w = 0 (acosh(1 + w) = sqrt(2w) (1 - w/12 + 3w^2/160
+// - ...)), so that acosh(x) = sqrt(w) P(d) with no logarithm.  a0 = a0_hi
+// + a0_lo, a0_hi of 26 bits (so that its product with a double is exact
+// in two_prod_short), the others doubles; beside them a0_hi / 2, exact,
+// for the quotient the caller forms.  The fit: weighted least squares at
+// 48 Chebyshev points of d, each weighted by 1/A, so that what is
+// minimised is the relative error; the coefficients rounded one at a time
+// from a0 on, those not yet rounded fitted again after each.  The check:
+// |P(d) - A| / A with the stored coefficients, computed exactly from them,
+// on 129 equally spaced points of each interval (from w = 2^-52 on in the
+// first) and at each local maximum refined by golden-section search; the
+// largest must be below 0.9 of the bound printed.  For the rounding errors
+// of the evaluation the generator bounds over each interval, from the
+// stored coefficients and A_min, the least A on the interval (its upper
+// end: A decreases),
+//
+//   Rabs_n = |an|,  Rabs_k = |ak| + h Rabs_(k+1),  m_k = h^k Rabs_k / A_min,
+//
+// and prints the largest over the table of |a0_lo| / A_min, of each m_k
+// and of |A - a0_hi| / A, all rounded up.
+constexpr int root_split_bits = 6;
+constexpr int root_degree = 4;
+constexpr double root_bound = 0x1p-68;
+
+// A(w) = acosh(1 + w) / sqrt(w) at w > 0.
+void evaluate_root_factor(mpfr_ptr f, mpfr_srcptr w)
+{
+    mpfr_value t(piece_precision), b(piece_precision);
+    mpfr_add_ui(t, w, 1, MPFR_RNDN);  // exact at this precision
+    mpfr_acosh(f, t, MPFR_RNDN);
+    mpfr_sqrt(b, w, MPFR_RNDN);
+    mpfr_div(f, f, b, MPFR_RNDN);
+}
+
+struct root_fit {
+    double x_mid, a0_hi, a0_lo;
+    std::array<double, root_degree + 1> a{};  // a[1] ... a[n]; a[0] unused
+    double largest_error = 0;
+    double a0_lo_relative = 0, head_error = 0;
+    std::array<double, root_degree + 1> m{};  // m[1] ... m[n]
+};
+
+// P(d) / A - 1 for the stored polynomial at w = c + d; with head, a0_hi /
+// A - 1 instead.
+double root_error(const root_fit& fit, double c, double d, bool head = false)
+{
+    mpfr_value w(piece_precision), f(piece_precision), p(piece_precision), dd(piece_precision);
+    mpfr_set_d(dd, d, MPFR_RNDN);
+    mpfr_add_d(w, dd, c, MPFR_RNDN);  // exact at this precision
+    evaluate_root_factor(f, w);
+    if (head) {
+        mpfr_set_d(p, fit.a0_hi, MPFR_RNDN);
+    } else {
+        mpfr_set_d(p, fit.a[root_degree], MPFR_RNDN);
+        for (int k = root_degree - 1; k >= 1; --k) {
+            mpfr_mul(p, p, dd, MPFR_RNDN);
+            mpfr_add_d(p, p, fit.a[static_cast<std::size_t>(k)], MPFR_RNDN);
+        }
+        mpfr_mul(p, p, dd, MPFR_RNDN);
+        mpfr_add_d(p, p, fit.a0_hi, MPFR_RNDN);
+        mpfr_add_d(p, p, fit.a0_lo, MPFR_RNDN);
+    }
+    mpfr_div(p, p, f, MPFR_RNDN);
+    mpfr_sub_ui(p, p, 1, MPFR_RNDN);
+    return mpfr_get_d(p, MPFR_RNDN);
+}
+
+root_fit fit_root(int j)
+{
+    constexpr int points = 48;
+    constexpr int terms = root_degree + 1;
+    const double width = std::ldexp(1.0, -4 - root_split_bits);
+    const double c = (j + 0.5) * width;  // exact
+    const double h = width / 2;
+    const auto make = [](int count) {
+        std::vector<std::unique_ptr<mpfr_value>> v;
+        for (int i = 0; i < count; ++i) {
+            v.push_back(std::make_unique<mpfr_value>(piece_precision));
+            mpfr_set_ui(*v.back(), 0, MPFR_RNDN);
+        }
+        return v;
+    };
+    auto ds = make(points);
+    auto ys = make(points);
+    mpfr_value u(piece_precision), w(piece_precision);
+    mpfr_const_pi(u, MPFR_RNDN);
+    for (int i = 0; i < points; ++i) {
+        mpfr_value& d = *ds[static_cast<std::size_t>(i)];
+        mpfr_mul_d(d, u, (i + 0.5) / points, MPFR_RNDN);
+        mpfr_cos(d, d, MPFR_RNDN);
+        mpfr_mul_d(d, d, h, MPFR_RNDN);
+        mpfr_add_d(w, d, c, MPFR_RNDN);
+        evaluate_root_factor(*ys[static_cast<std::size_t>(i)], w);
+    }
+    auto coef = make(terms);
+    root_fit fit;
+    fit.x_mid = 1.0 + c;  // exact
+    fit_from(0, terms, ds, ys, coef);
+    mpfr_value head(26);
+    mpfr_set(head, *coef[0], MPFR_RNDN);
+    fit.a0_hi = mpfr_get_d(head, MPFR_RNDN);  // exact: 26 bits
+    mpfr_sub_d(u, *coef[0], fit.a0_hi, MPFR_RNDN);
+    fit.a0_lo = mpfr_get_d(u, MPFR_RNDN);
+    mpfr_set_d(*coef[0], fit.a0_hi, MPFR_RNDN);
+    mpfr_add_d(*coef[0], *coef[0], fit.a0_lo, MPFR_RNDN);
+    for (int k = 1; k < terms; ++k) {
+        fit_from(k, terms, ds, ys, coef);
+        fit.a[static_cast<std::size_t>(k)] = mpfr_get_d(*coef[static_cast<std::size_t>(k)], MPFR_RNDN);
+        mpfr_set_d(*coef[static_cast<std::size_t>(k)], fit.a[static_cast<std::size_t>(k)], MPFR_RNDN);
+    }
+
+    // The check: sampled, then each local maximum refined; the first
+    // interval from w = 2^-52 on.  The head's error alongside (largest at
+    // an end: A is monotonic).
+    constexpr int samples = 128;
+    const double d_lo = j == 0 ? -h + 0x1p-52 : -h;
+    const auto error_at = [&](double d) { return std::fabs(root_error(fit, c, d)); };
+    std::vector<double> errors(samples + 1);
+    for (int i = 0; i <= samples; ++i) {
+        errors[static_cast<std::size_t>(i)] = error_at(d_lo + (h - d_lo) * i / samples);
+        fit.largest_error = std::max(fit.largest_error, errors[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 1; i < samples; ++i) {
+        if (errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i - 1)] ||
+            errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i + 1)])
+            continue;
+        double l = d_lo + (h - d_lo) * (i - 1) / samples, r = d_lo + (h - d_lo) * (i + 1) / samples;
+        for (int step = 0; step < 50; ++step) {
+            const double m1 = l + (r - l) * 0.381966, m2 = r - (r - l) * 0.381966;
+            if (error_at(m1) > error_at(m2))
+                r = m2;
+            else
+                l = m1;
+        }
+        fit.largest_error = std::max(fit.largest_error, error_at((l + r) / 2));
+    }
+    fit.head_error = std::max(std::fabs(root_error(fit, c, d_lo, true)), std::fabs(root_error(fit, c, h, true)));
+
+    // The magnitudes of Horner's partial sums against A_min, rounded up.
+    mpfr_value r(piece_precision), t(piece_precision), a_min(piece_precision);
+    mpfr_set_d(w, c + h, MPFR_RNDN);
+    evaluate_root_factor(a_min, w);
+    mpfr_nextbelow(a_min);  // below its value's rounding
+    mpfr_set_d(t, std::fabs(fit.a0_lo), MPFR_RNDN);
+    mpfr_div(t, t, a_min, MPFR_RNDU);
+    fit.a0_lo_relative = mpfr_get_d(t, MPFR_RNDU);
+    mpfr_set_ui(r, 0, MPFR_RNDN);
+    for (int k = root_degree; k >= 1; --k) {
+        mpfr_mul_d(r, r, h, MPFR_RNDU);
+        mpfr_set_d(t, std::fabs(fit.a[static_cast<std::size_t>(k)]), MPFR_RNDN);
+        mpfr_add(r, r, t, MPFR_RNDU);
+        mpfr_set(t, r, MPFR_RNDU);
+        for (int i = 0; i < k; ++i) mpfr_mul_d(t, t, h, MPFR_RNDU);
+        mpfr_div(t, t, a_min, MPFR_RNDU);
+        fit.m[static_cast<std::size_t>(k)] = mpfr_get_d(t, MPFR_RNDU);
+    }
+    return fit;
+}
+
+int print_root_table()
+{
+    constexpr int entries = 1 << root_split_bits;
+    std::vector<root_fit> fits;
+    double largest_error = 0, a0_lo = 0, head_error = 0;
+    std::array<double, root_degree + 1> m{};
+    for (int j = 0; j < entries; ++j) {
+        fits.push_back(fit_root(j));
+        const root_fit& fit = fits.back();
+        largest_error = std::max(largest_error, fit.largest_error);
+        a0_lo = std::max(a0_lo, fit.a0_lo_relative);
+        head_error = std::max(head_error, fit.head_error);
+        for (int k = 1; k <= root_degree; ++k)
+            m[static_cast<std::size_t>(k)] = std::max(m[static_cast<std::size_t>(k)], fit.m[static_cast<std::size_t>(k)]);
+    }
+    require(largest_error <= 0.9 * root_bound, "the polynomials within their bound", 0);
+    if (failed) return 1;
+
+    std::printf("// Generated by invhyp_cr_generate_tables (cr/gen/generate_tables.cpp); do\n");
+    std::printf("// not edit.  To regenerate:\n");
+    std::printf("//\n");
+    std::printf("//   build/bin/invhyp_cr_generate_tables root > cr/root_table.hpp\n");
+    std::printf("//\n");
+    std::printf("// The first step's table for acosh next to 1 (first_polynomials.hpp): w =\n");
+    std::printf("// x - 1 in [0, 2^-4) in %d intervals of 2^%d, for each x_mid = 1 + c, c\n", entries,
+                -4 - root_split_bits);
+    std::printf("// the interval's midpoint, and P(d) = a0 + a1 d + ... + a%d d^%d ~ A(c + d),\n", root_degree,
+                root_degree);
+    std::printf("// A(w) = acosh(1 + w) / sqrt(w), a0 = a0_hi + a0_lo (a0_hi of 26 bits,\n");
+    std::printf("// and half_a0_hi = a0_hi / 2), fitted by weighted least squares to the\n");
+    std::printf("// relative error, the entries in order of w.  The generator has checked,\n");
+    std::printf("// from these coefficients at 320 bits, that |P(d) - A| stays below 0.9\n");
+    std::printf("// of error A on 129 points of every interval and at each local maximum\n");
+    std::printf("// refined (largest: 2^%.2f); against the least A on an interval, a0_lo\n",
+                std::log2(largest_error));
+    std::printf("// bounds |a0_lo| and m[k - 1] the terms of Horner's scheme, h^k (|ak| + h\n");
+    std::printf("// (|a(k+1)| + ...)) for h half an interval, over every interval, and head\n");
+    std::printf("// bounds |A - a0_hi| / A.\n");
+    std::printf("#pragma once\n\n");
+    std::printf("namespace invhyp::cr::detail {\n\n");
+    std::printf("inline constexpr int root_split_bits = %d;  // 2^%d intervals\n\n", root_split_bits, root_split_bits);
+    std::printf("struct alignas(64) root_piece {\n");
+    std::printf("    double x_mid;\n");
+    std::printf("    double a0_hi, a0_lo, half_a0_hi;\n");
+    std::printf("    double a[%d];  // a1 ... a%d\n", root_degree, root_degree);
+    std::printf("};\n\n");
+    std::printf("struct root_bounds {\n");
+    std::printf("    double error;  // |P(d) - A| <= error A\n");
+    std::printf("    double a0_lo;\n");
+    std::printf("    double m[%d];\n", root_degree);
+    std::printf("    double head;\n");
+    std::printf("};\n\n");
+    std::printf("inline constexpr root_bounds acosh_root_bounds = {%s, %s, {", hex(root_bound).c_str(),
+                hex(rounded_up(a0_lo)).c_str());
+    for (int k = 1; k <= root_degree; ++k)
+        std::printf("%s%s", hex(rounded_up(m[static_cast<std::size_t>(k)])).c_str(), k < root_degree ? ", " : "}, ");
+    std::printf("%s};\n", hex(rounded_up(head_error)).c_str());
+    std::printf("inline constexpr root_piece acosh_root_pieces[%d] = {\n", entries);
+    for (const root_fit& fit : fits) {
+        std::printf("    {%s, %s, %s, %s, {", hex(fit.x_mid).c_str(), hex(fit.a0_hi).c_str(), hex(fit.a0_lo).c_str(),
+                    hex(fit.a0_hi / 2).c_str());
+        for (int k = 1; k <= root_degree; ++k)
+            std::printf("%s%s", hex(fit.a[static_cast<std::size_t>(k)]).c_str(), k < root_degree ? ", " : "}},\n");
+    }
+    std::printf("};\n\n");
+    std::printf("}  // namespace invhyp::cr::detail\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -885,6 +1099,7 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "accurate") == 0) return print_accurate_table();
     if (argc == 2 && std::strcmp(argv[1], "series") == 0) return print_series_table();
     if (argc == 2 && std::strcmp(argv[1], "piece") == 0) return print_piece_tables();
-    std::fprintf(stderr, "usage: invhyp_cr_generate_tables log|accurate|series|piece\n");
+    if (argc == 2 && std::strcmp(argv[1], "root") == 0) return print_root_table();
+    std::fprintf(stderr, "usage: invhyp_cr_generate_tables log|accurate|series|piece|root\n");
     return 2;
 }

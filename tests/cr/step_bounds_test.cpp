@@ -112,6 +112,11 @@ std::vector<double> arguments_for(member f)
     };
     if (f == member::asinh) add_table(-3, 4, 4, [](double v) { return v; });
     if (f == member::acosh) add_table(-4, 4, 4, [](double v) { return 1 + v; });
+    // Likewise for acosh's table next to 1, whose intervals are of 2^-10
+    // in w = x - 1 from 0 on.
+    if (f == member::acosh)
+        for (int j = 0; j <= 64; ++j)
+            for (int i = -3; i <= 3; ++i) add(1 + (std::ldexp(j, -10) + i * 0x1p-52));
     if (f == member::atanh) {
         add_table(-3, -1, 4, [](double v) { return v; });
         add_table(-1, 0, 7, [](double v) { return v; });
