@@ -557,7 +557,7 @@ struct reduced {
     u64 error;
 };
 
-reduced reduce(inverse_hyperbolic f, normalised x, const fixed& m, workspace& ws)
+reduced reduce(function f, normalised x, const fixed& m, workspace& ws)
 {
     const int n = m.n;
     const int f_bits = fraction_bits(m);
@@ -570,7 +570,7 @@ reduced reduce(inverse_hyperbolic f, normalised x, const fixed& m, workspace& ws
     int big_e = 0;
     u64 error = 0;
     switch (f) {
-    case inverse_hyperbolic::asinh:
+    case function::asinh:
         if (x.e >= 1) {
             multiply(g, fx, fx, ws);  // exact: 126 fraction bits
             if (2 * x.e <= f_bits) {
@@ -590,7 +590,7 @@ reduced reduce(inverse_hyperbolic f, normalised x, const fixed& m, workspace& ws
             error = 2;
         }
         break;
-    case inverse_hyperbolic::acosh:
+    case function::acosh:
         if (x.e >= 1) {
             multiply(g, fx, fx, ws);  // exact
             if (2 * x.e <= f_bits) {
@@ -612,7 +612,7 @@ reduced reduce(inverse_hyperbolic f, normalised x, const fixed& m, workspace& ws
             error = 1;
         }
         break;
-    case inverse_hyperbolic::atanh: {
+    case function::atanh: {
         const fixed numerator = t;
         set_scaled(numerator, x.significand, x.e - 63);  // x, exact
         const fixed d = g;
@@ -642,7 +642,7 @@ reduced reduce(inverse_hyperbolic f, normalised x, const fixed& m, workspace& ws
 
 // R (into value) and the error count B: the result (times 2 for atanh)
 // is within B ulps of R.
-u64 evaluate(inverse_hyperbolic f, normalised x, const fixed& value, workspace& ws)
+u64 evaluate(function f, normalised x, const fixed& value, workspace& ws)
 {
     const int n = value.n;
     scratch s(ws);
@@ -694,7 +694,7 @@ binary_value round_fixed(const fixed& x, int scale, int precision, direction d)
 
 }  // namespace
 
-binary_value accurate_value_from(inverse_hyperbolic f, binary_value x, int precision, direction d, int limbs)
+binary_value accurate_value_from(function f, binary_value x, int precision, direction d, int limbs)
 {
     const int leading = std::countl_zero(x.significand);
     const normalised nx{x.significand << leading, x.exponent + 63 - leading};
@@ -706,7 +706,7 @@ binary_value accurate_value_from(inverse_hyperbolic f, binary_value x, int preci
         const fixed bound = ws.take(n);
         const fixed end = ws.take(n);
         set_scaled(bound, evaluate(f, nx, value, ws), -fraction_bits(value));
-        const int scale = -fraction_bits(value) - (f == inverse_hyperbolic::atanh ? 1 : 0);
+        const int scale = -fraction_bits(value) - (f == function::atanh ? 1 : 0);
         subtract(end, value, bound);
         const binary_value low = round_fixed(end, scale, precision, d);
         add(end, value, bound);
@@ -716,7 +716,7 @@ binary_value accurate_value_from(inverse_hyperbolic f, binary_value x, int preci
     }
 }
 
-binary_value accurate_value(inverse_hyperbolic f, binary_value x, int precision, direction d)
+binary_value accurate_value(function f, binary_value x, int precision, direction d)
 {
     return accurate_value_from(f, x, precision, d, first_limbs);
 }
@@ -731,7 +731,7 @@ std::uint64_t accurate_summed_constant(int j, int limbs, std::uint64_t* out)
     return error;
 }
 
-double accurate_double(inverse_hyperbolic f, double x, rounding m)
+double accurate_double(function f, double x, rounding m)
 {
     constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
     constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;

@@ -15,8 +15,6 @@
 
 namespace invhyp::cr::detail {
 
-using inverse_hyperbolic = cr::function;
-
 // The direction of rounding of a positive result (toward zero is down).
 enum class direction { to_nearest, up, down };
 
@@ -42,13 +40,13 @@ struct binary_value {
 // f(x) correctly rounded to `precision` bits (2 to 64) in direction d, for
 // x > 0 in f's domain (x > 1 for acosh, x < 1 for atanh) with x >= 2^-64:
 // the result's significand has exactly `precision` bits.
-binary_value accurate_value(inverse_hyperbolic f, binary_value x, int precision, direction d);
+binary_value accurate_value(function f, binary_value x, int precision, direction d);
 
 // The same with the first step at `limbs` limbs (F = 64 (limbs - 1) >= 128
 // fraction bits), doubling from there: for the tests, to run the steps
 // beyond the table's 1024 bits.  The significand is 0 when the first
 // step's storage cannot be had.
-binary_value accurate_value_from(inverse_hyperbolic f, binary_value x, int precision, direction d,
+binary_value accurate_value_from(function f, binary_value x, int precision, direction d,
                                                     int limbs);
 
 // log(2) for j = 0, -log(1 - 2^-j) for j = 1 to log_factor_count, summed
@@ -62,7 +60,7 @@ std::uint64_t accurate_summed_constant(int j, int limbs, std::uint64_t* out);
 // f(x) for a finite double x with 2^-30 <= |x| in f's domain, correctly
 // rounded in mode m; asinh and atanh take either sign.  Called, out of
 // line, when a fast path cannot decide.
-[[gnu::cold]] double accurate_double(inverse_hyperbolic f, double x, rounding m);
+[[gnu::cold]] double accurate_double(function f, double x, rounding m);
 
 // The generated constants (accurate_table.cpp): floor(v 2^1024) as 16
 // limbs, least significant first, for v = log(2) and v = -log(1 - 2^-j),

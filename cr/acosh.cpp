@@ -339,7 +339,7 @@ INVHYP_CR_INLINE double acosh_after_first(double x)
     const fast_result r = acosh_second<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_double(inverse_hyperbolic::acosh, x, sse_mode_of<R>());
+    return accurate_double(function::acosh, x, sse_mode_of<R>());
 }
 
 }  // namespace

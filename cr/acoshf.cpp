@@ -105,7 +105,7 @@ INVHYP_CR_INLINE float acoshf_whole(float x)
     const single_result r = acoshf_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_single(inverse_hyperbolic::acosh, x, direction_under<R>(false));
+    return accurate_single(function::acosh, x, direction_under<R>(false));
 }
 
 template <class A>

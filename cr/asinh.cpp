@@ -399,7 +399,7 @@ INVHYP_CR_INLINE double asinh_after_first(double x)
     const fast_result r = asinh_second<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_double(inverse_hyperbolic::asinh, x, sse_mode_of<R>());
+    return accurate_double(function::asinh, x, sse_mode_of<R>());
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ INVHYP_CR_INLINE float asinhf_whole(float x)
     const single_result r = asinhf_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_single(inverse_hyperbolic::asinh, x, direction_under<R>(std::signbit(x)));
+    return accurate_single(function::asinh, x, direction_under<R>(std::signbit(x)));
 }
 
 template <class A>

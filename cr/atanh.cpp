@@ -310,7 +310,7 @@ INVHYP_CR_INLINE double atanh_after_first(double x)
     const fast_result r = atanh_second<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_double(inverse_hyperbolic::atanh, x, sse_mode_of<R>());
+    return accurate_double(function::atanh, x, sse_mode_of<R>());
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ INVHYP_CR_INLINE float atanhf_whole(float x)
     const single_result r = atanhf_fast<A, R>(x);
     if (r.decided) [[likely]]
         return r.value;
-    return accurate_single(inverse_hyperbolic::atanh, x, direction_under<R>(std::signbit(x)));
+    return accurate_single(function::atanh, x, direction_under<R>(std::signbit(x)));
 }
 
 template <class A>

@@ -57,6 +57,6 @@ approximation atanhl_approximation_no_fma(long double x);
 extern const std::span<const extended_path> atanhl_path_table;
 
 // The accurate path alone, for the tests of the hard cases.
-long double accurate_extended_entry(inverse_hyperbolic f, long double x);
+long double accurate_extended_entry(function f, long double x);
 
 }  // namespace invhyp::cr::detail

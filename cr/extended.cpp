@@ -16,7 +16,7 @@ namespace invhyp::cr::detail {
 // for the largest arguments), so a result is undecided there only within
 // about 2^-14 ulp of a boundary of the 64-bit result, where the next
 // steps go on.
-long double accurate_extended(inverse_hyperbolic f, extended_bits b, rounding m)
+long double accurate_extended(function f, extended_bits b, rounding m)
 {
     const extended_value v = value_of(b);
     const binary_value r = accurate_value(f, {v.significand, v.e - 63}, 64, direction_of(m, b.negative));
@@ -24,7 +24,7 @@ long double accurate_extended(inverse_hyperbolic f, extended_bits b, rounding m)
     return from_bits(r.significand, r.exponent + 63 + extended_bias, b.negative);
 }
 
-long double accurate_extended_entry(inverse_hyperbolic f, long double x)
+long double accurate_extended_entry(function f, long double x)
 {
     return accurate_extended(f, bits_of(x), x87_rounding());
 }
@@ -71,13 +71,13 @@ magnitude next_down(magnitude m)
 // result 2^-16382 comes only from rounding to |x| = 2^-16382), for atanh
 // when |x| is below 2^-16382 (the unbounded rounding stays below 2^-16382
 // even when the delivered one reaches it); FE_INEXACT otherwise.
-long double tiny_by_bits(inverse_hyperbolic f, extended_bits b, rounding mode)
+long double tiny_by_bits(function f, extended_bits b, rounding mode)
 {
     const magnitude m = canonical(b);
     const direction d = direction_of(mode, b.negative);
     magnitude r = m;
     bool tiny = false;
-    if (f == inverse_hyperbolic::asinh) {
+    if (f == function::asinh) {
         if (d == direction::down) r = next_down(m);
         tiny = r.biased == 0;
     } else {

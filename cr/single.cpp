@@ -10,7 +10,7 @@
 
 namespace invhyp::cr::detail {
 
-float accurate_single(inverse_hyperbolic f, float x, direction d)
+float accurate_single(function f, float x, direction d)
 {
     constexpr std::uint32_t fraction_mask = (std::uint32_t{1} << 23) - 1;
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);

@@ -184,6 +184,6 @@ INVHYP_CR_INLINE float inexact_from_bits(std::uint32_t bits, bool tiny)
 // accurate path: for a normal x with |x| >= 2^-12 in f's domain (|x| > 1
 // for acosh, |x| < 1 for atanh).  Called, out of line, when a fast path
 // cannot decide (single.cpp).
-[[gnu::cold]] float accurate_single(inverse_hyperbolic f, float x, direction d);
+[[gnu::cold]] float accurate_single(function f, float x, direction d);
 
 }  // namespace invhyp::cr::detail

@@ -120,7 +120,7 @@ TEST(AccurateConstants, SummedBeyondTheTableMatchMpfr)
 
 // MPFR's f(x) correctly rounded to `precision` bits in direction d, as
 // the engine gives it: a significand of exactly `precision` bits.
-binary_value mpfr_rounded(inverse_hyperbolic f, binary_value x, int precision, direction d)
+binary_value mpfr_rounded(function f, binary_value x, int precision, direction d)
 {
     mpfr_t a, y;
     mpfr_init2(a, 64);
@@ -128,9 +128,9 @@ binary_value mpfr_rounded(inverse_hyperbolic f, binary_value x, int precision, d
     mpfr_set_uj_2exp(a, x.significand, x.exponent, MPFR_RNDN);  // exact
     const mpfr_rnd_t rnd = d == direction::to_nearest ? MPFR_RNDN : d == direction::up ? MPFR_RNDU : MPFR_RNDD;
     switch (f) {
-    case inverse_hyperbolic::asinh: mpfr_asinh(y, a, rnd); break;
-    case inverse_hyperbolic::acosh: mpfr_acosh(y, a, rnd); break;
-    case inverse_hyperbolic::atanh: mpfr_atanh(y, a, rnd); break;
+    case function::asinh: mpfr_asinh(y, a, rnd); break;
+    case function::acosh: mpfr_acosh(y, a, rnd); break;
+    case function::atanh: mpfr_atanh(y, a, rnd); break;
     }
     mpz_t m;
     mpz_init(m);
@@ -151,7 +151,7 @@ binary_value binary_of(long double x)
 
 // The engine started at `limbs` limbs against MPFR, at each precision in
 // `precisions`, in each direction.
-void expect_correctly_rounded(inverse_hyperbolic f, binary_value x, std::initializer_list<int> precisions, int limbs,
+void expect_correctly_rounded(function f, binary_value x, std::initializer_list<int> precisions, int limbs,
                               const std::string& what)
 {
     for (const int precision : precisions) {
@@ -177,22 +177,17 @@ struct start {
 TEST(AccurateBeyondTable, RandomArgumentsMatchMpfr)
 {
     constexpr start starts[] = {{limbs_2048, INVHYP_ACCURATE_SAMPLES}, {limbs_4096, INVHYP_ACCURATE_SAMPLES / 4}};
-    const struct {
-        inverse_hyperbolic f;
-        function source;
-    } functions[] = {{inverse_hyperbolic::asinh, function::asinh},
-                     {inverse_hyperbolic::acosh, function::acosh},
-                     {inverse_hyperbolic::atanh, function::atanh}};
+    constexpr function functions[] = {function::asinh, function::acosh, function::atanh};
     for (const start& s : starts) {
-        for (const auto& fn : functions) {
-            invhyp::cr_check::argument_source<long double> arguments(fn.source, 2024 + static_cast<int>(fn.f));
+        for (const function f : functions) {
+            invhyp::cr_check::argument_source<long double> arguments(f, 2024 + static_cast<int>(f));
             for (int checked = 0; checked < s.samples;) {
                 const long double x = arguments.next();
                 const long double a = std::fabs(x);
-                if (!std::isfinite(a) || a < 0x1p-64L || (fn.f == inverse_hyperbolic::acosh && a <= 1.0L) ||
-                    (fn.f == inverse_hyperbolic::atanh && a >= 1.0L))
+                if (!std::isfinite(a) || a < 0x1p-64L || (f == function::acosh && a <= 1.0L) ||
+                    (f == function::atanh && a >= 1.0L))
                     continue;
-                expect_correctly_rounded(fn.f, binary_of(a), {53, 64}, s.limbs, "random");
+                expect_correctly_rounded(f, binary_of(a), {53, 64}, s.limbs, "random");
                 ++checked;
             }
         }
@@ -200,7 +195,7 @@ TEST(AccurateBeyondTable, RandomArgumentsMatchMpfr)
 }
 
 struct hard_case {
-    inverse_hyperbolic f;
+    function f;
     binary_value x;
 };
 
@@ -216,9 +211,9 @@ std::vector<hard_case> read_hard_cases(const char* path)
         std::istringstream fields(line);
         std::string f, argument;
         fields >> f >> argument;
-        const inverse_hyperbolic g = f.rfind("asinh", 0) == 0   ? inverse_hyperbolic::asinh
-                                     : f.rfind("acosh", 0) == 0 ? inverse_hyperbolic::acosh
-                                                                : inverse_hyperbolic::atanh;
+        const function g = f.rfind("asinh", 0) == 0   ? function::asinh
+                                     : f.rfind("acosh", 0) == 0 ? function::acosh
+                                                                : function::atanh;
         cases.push_back({g, binary_of(std::strtold(argument.c_str(), nullptr))});
     }
     return cases;
