@@ -1,7 +1,8 @@
 // The first step's polynomials, in two parts hi + lo, with no logarithm:
 // odd_polynomial for asinh and atanh at 2^-9 <= a < 2^-3 (no root, no
 // quotient either), root_polynomial for acosh at 1 < x < 1 + 2^-4 (one
-// root, one quotient beside it, and a table of polynomials).  Their
+// root, a reciprocal estimate beside it, no division, and a table of
+// polynomials).  Their
 // coefficients come from series_table.hpp and root_table.hpp, fitted and
 // checked by the generator: the polynomial's own relative error is at most
 // P::error, and acosh_root_bounds.error.
