@@ -303,6 +303,17 @@ double series_error(mpfr_srcptr t, const series_form& form, const series_fit& fi
     return mpfr_get_d(e, MPFR_RNDN);
 }
 
+// count values of the given precision, each zero.
+std::vector<std::unique_ptr<mpfr_value>> zeroed_values(int count, mpfr_prec_t precision)
+{
+    std::vector<std::unique_ptr<mpfr_value>> v;
+    for (int i = 0; i < count; ++i) {
+        v.push_back(std::make_unique<mpfr_value>(precision));
+        mpfr_set_ui(*v.back(), 0, MPFR_RNDN);
+    }
+    return v;
+}
+
 // The weighted least-squares coefficients c[0], ..., c[degree] of the
 // form's target, see above.
 std::vector<std::unique_ptr<mpfr_value>> solve_series(const series_form& form)
@@ -312,14 +323,7 @@ std::vector<std::unique_ptr<mpfr_value>> solve_series(const series_form& form)
     const auto at = [](std::vector<std::unique_ptr<mpfr_value>>& v, int i) -> mpfr_value& {
         return *v[static_cast<std::size_t>(i)];
     };
-    const auto make = [](int n) {
-        std::vector<std::unique_ptr<mpfr_value>> v;
-        for (int i = 0; i < n; ++i) {
-            v.push_back(std::make_unique<mpfr_value>(series_precision));
-            mpfr_set_ui(*v.back(), 0, MPFR_RNDN);
-        }
-        return v;
-    };
+    const auto make = [](int n) { return zeroed_values(n, series_precision); };
     // The normal equations A c = b of the weighted least squares, A by rows.
     std::vector<std::vector<std::unique_ptr<mpfr_value>>> A;
     for (int i = 0; i < terms; ++i) A.push_back(make(terms));
@@ -573,14 +577,7 @@ void fit_from(int k0, int terms, const std::vector<std::unique_ptr<mpfr_value>>&
               const std::vector<std::unique_ptr<mpfr_value>>* scale = nullptr)
 {
     const int n = terms - k0;
-    const auto make = [](int count) {
-        std::vector<std::unique_ptr<mpfr_value>> v;
-        for (int i = 0; i < count; ++i) {
-            v.push_back(std::make_unique<mpfr_value>(piece_precision));
-            mpfr_set_ui(*v.back(), 0, MPFR_RNDN);
-        }
-        return v;
-    };
+    const auto make = [](int count) { return zeroed_values(count, piece_precision); };
     auto A = make(n * n);
     auto rhs = make(n);
     auto powers = make(terms);
@@ -639,6 +636,57 @@ void fit_from(int k0, int terms, const std::vector<std::unique_ptr<mpfr_value>>&
     }
 }
 
+// The points d_i = h cos(pi (i + 1/2) / count) of [-h, h] (Chebyshev's) and
+// y_i = f(c + d_i), at piece_precision.
+struct chebyshev_samples {
+    std::vector<std::unique_ptr<mpfr_value>> ds, ys;
+
+    template <class F>
+    chebyshev_samples(int count, double c, double h, F f)
+        : ds(zeroed_values(count, piece_precision)), ys(zeroed_values(count, piece_precision))
+    {
+        mpfr_value pi(piece_precision), x(piece_precision);
+        mpfr_const_pi(pi, MPFR_RNDN);
+        for (int i = 0; i < count; ++i) {
+            mpfr_value& d = *ds[static_cast<std::size_t>(i)];
+            mpfr_mul_d(d, pi, (i + 0.5) / count, MPFR_RNDN);
+            mpfr_cos(d, d, MPFR_RNDN);
+            mpfr_mul_d(d, d, h, MPFR_RNDN);
+            mpfr_add_d(x, d, c, MPFR_RNDN);
+            f(*ys[static_cast<std::size_t>(i)], x);
+        }
+    }
+};
+
+// The largest of error_at over [lo, hi]: sampled at 129 equally spaced
+// points, then each local maximum refined by golden-section search.
+template <class F>
+double largest_on(double lo, double hi, F error_at)
+{
+    constexpr int samples = 128;
+    double largest = 0;
+    std::vector<double> errors(samples + 1);
+    for (int i = 0; i <= samples; ++i) {
+        errors[static_cast<std::size_t>(i)] = error_at(lo + (hi - lo) * i / samples);
+        largest = std::max(largest, errors[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 1; i < samples; ++i) {
+        if (errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i - 1)] ||
+            errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i + 1)])
+            continue;
+        double l = lo + (hi - lo) * (i - 1) / samples, r = lo + (hi - lo) * (i + 1) / samples;
+        for (int step = 0; step < 50; ++step) {
+            const double m1 = l + (r - l) * 0.381966, m2 = r - (r - l) * 0.381966;
+            if (error_at(m1) > error_at(m2))
+                r = m2;
+            else
+                l = m1;
+        }
+        largest = std::max(largest, error_at((l + r) / 2));
+    }
+    return largest;
+}
+
 // The stored polynomial at d, minus y, over y.
 double piece_error(const piece_fit& fit, double c, double d, piece_function f)
 {
@@ -667,26 +715,11 @@ piece_fit fit_piece(piece_function f, double lo, double hi)
     constexpr int points = 48;
     const double c = (lo + hi) / 2;  // exact
     const double h = (hi - lo) / 2;  // exact
-    const auto make = [](int count) {
-        std::vector<std::unique_ptr<mpfr_value>> v;
-        for (int i = 0; i < count; ++i) {
-            v.push_back(std::make_unique<mpfr_value>(piece_precision));
-            mpfr_set_ui(*v.back(), 0, MPFR_RNDN);
-        }
-        return v;
-    };
-    auto ds = make(points);
-    auto ys = make(points);
+    const auto make = [](int count) { return zeroed_values(count, piece_precision); };
+    const chebyshev_samples samples_of_f(points, c, h, [&](mpfr_ptr y, mpfr_srcptr x) { evaluate_piece(y, x, f); });
+    const auto& ds = samples_of_f.ds;
+    const auto& ys = samples_of_f.ys;
     mpfr_value u(piece_precision), v(piece_precision);
-    mpfr_const_pi(u, MPFR_RNDN);
-    for (int i = 0; i < points; ++i) {
-        mpfr_value& d = *ds[static_cast<std::size_t>(i)];
-        mpfr_mul_d(d, u, (i + 0.5) / points, MPFR_RNDN);
-        mpfr_cos(d, d, MPFR_RNDN);
-        mpfr_mul_d(d, d, h, MPFR_RNDN);
-        mpfr_add_d(v, d, c, MPFR_RNDN);
-        evaluate_piece(*ys[static_cast<std::size_t>(i)], v, f);
-    }
     auto coef = make(piece_terms);
     piece_fit fit;
     fit_from(0, piece_terms, ds, ys, coef);
@@ -711,27 +744,7 @@ piece_fit fit_piece(piece_function f, double lo, double hi)
     }
 
     // The check: sampled, then each local maximum refined.
-    constexpr int samples = 128;
-    const auto error_at = [&](double d) { return std::fabs(piece_error(fit, c, d, f)); };
-    std::vector<double> errors(samples + 1);
-    for (int i = 0; i <= samples; ++i) {
-        errors[static_cast<std::size_t>(i)] = error_at(-h + 2 * h * i / samples);
-        fit.largest_error = std::max(fit.largest_error, errors[static_cast<std::size_t>(i)]);
-    }
-    for (int i = 1; i < samples; ++i) {
-        if (errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i - 1)] ||
-            errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i + 1)])
-            continue;
-        double l = -h + 2 * h * (i - 1) / samples, r = -h + 2 * h * (i + 1) / samples;
-        for (int step = 0; step < 50; ++step) {
-            const double m1 = l + (r - l) * 0.381966, m2 = r - (r - l) * 0.381966;
-            if (error_at(m1) > error_at(m2))
-                r = m2;
-            else
-                l = m1;
-        }
-        fit.largest_error = std::max(fit.largest_error, error_at((l + r) / 2));
-    }
+    fit.largest_error = largest_on(-h, h, [&](double d) { return std::fabs(piece_error(fit, c, d, f)); });
 
     // The magnitudes of the evaluation's terms, against y_min.
     mpfr_value y_lo(piece_precision), y_hi(piece_precision), y_min(piece_precision);
@@ -937,26 +950,11 @@ root_fit fit_root(int j)
     const double width = std::ldexp(1.0, -4 - root_split_bits);
     const double c = (j + 0.5) * width;  // exact
     const double h = width / 2;
-    const auto make = [](int count) {
-        std::vector<std::unique_ptr<mpfr_value>> v;
-        for (int i = 0; i < count; ++i) {
-            v.push_back(std::make_unique<mpfr_value>(piece_precision));
-            mpfr_set_ui(*v.back(), 0, MPFR_RNDN);
-        }
-        return v;
-    };
-    auto ds = make(points);
-    auto ys = make(points);
+    const auto make = [](int count) { return zeroed_values(count, piece_precision); };
+    const chebyshev_samples samples_of_a(points, c, h, evaluate_root_factor);
+    const auto& ds = samples_of_a.ds;
+    const auto& ys = samples_of_a.ys;
     mpfr_value u(piece_precision), w(piece_precision);
-    mpfr_const_pi(u, MPFR_RNDN);
-    for (int i = 0; i < points; ++i) {
-        mpfr_value& d = *ds[static_cast<std::size_t>(i)];
-        mpfr_mul_d(d, u, (i + 0.5) / points, MPFR_RNDN);
-        mpfr_cos(d, d, MPFR_RNDN);
-        mpfr_mul_d(d, d, h, MPFR_RNDN);
-        mpfr_add_d(w, d, c, MPFR_RNDN);
-        evaluate_root_factor(*ys[static_cast<std::size_t>(i)], w);
-    }
     auto coef = make(terms);
     root_fit fit;
     fit.x_mid = 1.0 + c;  // exact
@@ -977,28 +975,8 @@ root_fit fit_root(int j)
     // The check: sampled, then each local maximum refined; the first
     // interval from w = 2^-52 on.  The head's error alongside (largest at
     // an end: A is monotonic).
-    constexpr int samples = 128;
     const double d_lo = j == 0 ? -h + 0x1p-52 : -h;
-    const auto error_at = [&](double d) { return std::fabs(root_error(fit, c, d)); };
-    std::vector<double> errors(samples + 1);
-    for (int i = 0; i <= samples; ++i) {
-        errors[static_cast<std::size_t>(i)] = error_at(d_lo + (h - d_lo) * i / samples);
-        fit.largest_error = std::max(fit.largest_error, errors[static_cast<std::size_t>(i)]);
-    }
-    for (int i = 1; i < samples; ++i) {
-        if (errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i - 1)] ||
-            errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i + 1)])
-            continue;
-        double l = d_lo + (h - d_lo) * (i - 1) / samples, r = d_lo + (h - d_lo) * (i + 1) / samples;
-        for (int step = 0; step < 50; ++step) {
-            const double m1 = l + (r - l) * 0.381966, m2 = r - (r - l) * 0.381966;
-            if (error_at(m1) > error_at(m2))
-                r = m2;
-            else
-                l = m1;
-        }
-        fit.largest_error = std::max(fit.largest_error, error_at((l + r) / 2));
-    }
+    fit.largest_error = largest_on(d_lo, h, [&](double d) { return std::fabs(root_error(fit, c, d)); });
     fit.head_error = std::max(std::fabs(root_error(fit, c, d_lo, true)), std::fabs(root_error(fit, c, h, true)));
 
     // The magnitudes of Horner's partial sums against A_min, rounded up.
