@@ -19,6 +19,7 @@
 // The counters give nanoseconds per element of each caller and the ratios
 // array / scalar and avx2 / scalar over the same repetition; the summary
 // gives the median over the repetitions of each.
+#include "bench/figure.hpp"
 #include "bench/array_benchmarks.hpp"
 
 #include "cr/arrays.hpp"
@@ -179,14 +180,6 @@ void print_array_summary(const std::function<std::optional<double>(const std::st
                 std::printf("%-6s %-8s %-26s %6s %6s %6s %6s   %6s %6s\n", "func.", "range", "arguments", "array", "avx512",
                             "avx2", "scalar", "arr/sc", "avx2/sc");
             }
-            const auto figure = [](std::optional<double> v, const char* suffix) {
-                char text[32];
-                if (v)
-                    std::snprintf(text, sizeof text, "%.2f%s", *v, suffix);
-                else
-                    std::snprintf(text, sizeof text, "-");
-                return std::string(text);
-            };
             std::printf("%-6s %-8s %-26s %6s %6s %6s %6s   %6s %6s\n", cr::name(f.function), r.name, r.text,
                         figure(array, "").c_str(), figure(value(b + "avx512"), "").c_str(),
                         figure(value(b + "avx2"), "").c_str(), figure(scalar, "").c_str(), figure(ratio, "x").c_str(),

@@ -28,6 +28,7 @@
 // musl's functions are its libc.a members linked under the prefix musl_
 // (bench/CMakeLists.txt); where that library is missing, its columns are
 // "-".
+#include "bench/figure.hpp"
 #include "bench/crl_benchmarks.hpp"
 
 #include "bench/arguments.hpp"
@@ -233,14 +234,6 @@ const bool registered = [] {
 
 void print_crl_summary(const std::function<std::optional<double>(const std::string&, const std::string&)>& counter)
 {
-    const auto text = [](std::optional<double> v, const char* suffix) {
-        char t[32];
-        if (v)
-            std::snprintf(t, sizeof t, "%.2f%s", *v, suffix);
-        else
-            std::snprintf(t, sizeof t, "-");
-        return std::string(t);
-    };
     for (const measure m : {measure::throughput, measure::throughput_x87, measure::latency}) {
         bool header = false;
         for (const range& r : ranges) {
@@ -255,11 +248,11 @@ void print_crl_summary(const std::function<std::optional<double>(const std::stri
                 header = true;
             }
             std::printf("%-8s %-8s %9s %9s %9s %9s %9s %9s %9s %9s %9s %11s\n", r.function, r.name,
-                        text(counter(name, counter_of(cr)), "").c_str(), text(counter(name, counter_of(cr_no_fma)), "").c_str(),
-                        text(counter(name, counter_of(glibc)), "").c_str(), text(counter(name, counter_of(musl)), "").c_str(),
-                        text(counter(name, "cr/glibc"), "x").c_str(), text(counter(name, "cr/musl"), "x").c_str(),
-                        text(counter(name, "cr_no_fma/glibc"), "x").c_str(), text(counter(name, "cr_no_fma/musl"), "x").c_str(),
-                        text(counter(name, counter_of(floor)), "").c_str(), text(counter(name, "floor/glibc"), "x").c_str());
+                        figure(counter(name, counter_of(cr)), "").c_str(), figure(counter(name, counter_of(cr_no_fma)), "").c_str(),
+                        figure(counter(name, counter_of(glibc)), "").c_str(), figure(counter(name, counter_of(musl)), "").c_str(),
+                        figure(counter(name, "cr/glibc"), "x").c_str(), figure(counter(name, "cr/musl"), "x").c_str(),
+                        figure(counter(name, "cr_no_fma/glibc"), "x").c_str(), figure(counter(name, "cr_no_fma/musl"), "x").c_str(),
+                        figure(counter(name, counter_of(floor)), "").c_str(), figure(counter(name, "floor/glibc"), "x").c_str());
         }
     }
 }

@@ -2,6 +2,7 @@
 // the C library's counterpart, then a summary of the ratios
 // function / floor and function / C library, from the medians of the
 // repetitions (5 unless --benchmark_repetitions says otherwise).
+#include "bench/figure.hpp"
 #include "bench/arguments.hpp"
 #include "bench/array_benchmarks.hpp"
 #include "bench/cr_benchmarks.hpp"
@@ -90,14 +91,6 @@ public:
     // figure whose benchmark did not run (a filtered run) is "-".
     void print_summary() const
     {
-        const auto figure = [](std::optional<double> v, const char* suffix) {
-            char text[32];
-            if (v)
-                std::snprintf(text, sizeof text, "%.2f%s", *v, suffix);
-            else
-                std::snprintf(text, sizeof text, "-");
-            return std::string(text);
-        };
         const auto ratio = [](std::optional<double> a, std::optional<double> b) -> std::optional<double> {
             if (!a || !b) return std::nullopt;
             return *a / *b;
