@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 # Correctly rounded to nearest, from MPFR.
-expected=$'asinh(0.5) = 0x1.ecc2caec5160ap-2\nacosh(2) = 0x1.5124271980435p+0\natanh(0.5) = 0x1.193ea7aad030bp-1'
+expected=$'asinh(0.5) = 0x1.ecc2caec5160ap-2\nacosh(2) = 0x1.5124271980435p+0\natanh(0.5) = 0x1.193ea7aad030bp-1\nasinhf(0.5f) = 0x1.ecc2cap-2\nacoshl(2) = 0xa.892138cc021a4dfp-3'
 
 cmake -S "$source/tests/cr/package" -B "$work/c" -DCMAKE_PREFIX_PATH="$work/prefix" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null || fail "configuring the C consumer"
