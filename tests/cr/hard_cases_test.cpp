@@ -98,7 +98,9 @@ TEST_P(HardCases, AreAsCloseAsTheFileSays)
     with_member(GetParam(), [](const auto& m) {
         using T = typename std::decay_t<decltype(m)>::type;
         const std::vector<hard_case<T>> cases = read_hard_cases(m);
-        EXPECT_GE(cases.size(), 24u) << "too few cases of " << m.name << " in " << hard_case_file<T>();
+        // Every member has at least 16 (atanhf, the fewest: 8 arguments and
+        // their negations), so that a file lost or misread fails.
+        EXPECT_GE(cases.size(), 16u) << "too few cases of " << m.name << " in " << hard_case_file<T>();
         for (const hard_case<T>& c : cases) {
             SCOPED_TRACE(c.line);
             const check::closeness d = check::boundary_distance(m.function, c.x);
