@@ -1,0 +1,171 @@
+// invhyp_cr_generate_exp_tables: the table and constants of the exponential
+// core (cr/exp_core.hpp), computed with MPFR, printed as C++ source.
+//
+//   invhyp_cr_generate_exp_tables exp > cr/exp_table.cpp
+//
+// Besides the values, it checks the properties that the error bounds in
+// exp_core.hpp rest on, and fails (exit status 1, nothing printed) if one
+// does not hold.  tests/cr runs it and compares its output with the
+// committed file.
+#include "cr/exp_core.hpp"
+#include "tools/mpfr_value.hpp"
+
+#include <mpfr.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using invhyp::mpfr_value;
+
+constexpr mpfr_prec_t wide = 512;
+
+bool failed = false;
+void require(bool ok, const char* what, int i)
+{
+    if (!ok) {
+        std::fprintf(stderr, "invhyp_cr_generate_exp_tables: %s fails at i = %d\n", what, i);
+        failed = true;
+    }
+}
+
+std::string hex(double x)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", x);
+    return text;
+}
+
+// |a - b| <= bound, a and b at any precision.
+bool within(mpfr_srcptr a, mpfr_srcptr b, double bound)
+{
+    mpfr_value d(wide);
+    mpfr_sub(d, a, b, MPFR_RNDN);  // exact at this precision for the values here
+    mpfr_abs(d, d, MPFR_RNDN);
+    return mpfr_cmp_d(d, bound) <= 0;
+}
+
+// v rounded to nearest.
+double nearest(mpfr_srcptr v) { return mpfr_get_d(v, MPFR_RNDN); }
+
+// 1/n! rounded to nearest.
+double inverse_factorial(unsigned n, mpfr_ptr exact)
+{
+    mpfr_fac_ui(exact, n, MPFR_RNDN);  // exact for n <= 20 at this precision
+    mpfr_ui_div(exact, 1, exact, MPFR_RNDN);
+    return nearest(exact);
+}
+
+int print_exp_table()
+{
+    using namespace invhyp::cr::detail;
+    constexpr int entries = 1 << exp_index_bits;
+
+    // L = log(2)/256 = step_hi + step_lo + d_L.
+    mpfr_value step(wide), rest(wide), scaled(wide);
+    mpfr_const_log2(step, MPFR_RNDN);
+    mpfr_div_2si(step, step, exp_index_bits, MPFR_RNDN);  // exact
+    mpfr_mul_2si(scaled, step, 42, MPFR_RNDN);
+    mpfr_rint(scaled, scaled, MPFR_RNDN);
+    require(mpfr_cmp_d(scaled, 0x1p34) < 0, "step_hi has at most 34 significant bits", -1);
+    mpfr_div_2si(scaled, scaled, 42, MPFR_RNDN);
+    const double step_hi = nearest(scaled);  // exact
+    mpfr_sub_d(rest, step, step_hi, MPFR_RNDN);
+    const double step_lo = nearest(rest);
+    require(std::fabs(step_lo) <= 0x1p-43, "|step_lo| <= 2^-43", -1);
+    mpfr_sub_d(rest, rest, step_lo, MPFR_RNDN);
+    mpfr_abs(rest, rest, MPFR_RNDN);
+    require(mpfr_cmp_d(rest, 0x1p-97) <= 0, "|L - step_hi - step_lo| <= 2^-97", -1);
+
+    // 256/log(2) rounded, and the reduction's bounds with it: |kd| < 2^19
+    // and 19 bits; |r| <= L (1/2 + eps) <= tau, eps the rounding of t, the
+    // constant's error times x_max and |xl| 256/log(2).
+    mpfr_value inverse(wide), error(wide), bound(wide);
+    mpfr_ui_div(inverse, 1, step, MPFR_RNDN);
+    const double inv_step = nearest(inverse);
+    mpfr_sub_d(error, inverse, inv_step, MPFR_RNDN);
+    mpfr_abs(error, error, MPFR_RNDU);
+    mpfr_mul_d(error, error, exp_core_max, MPFR_RNDU);                  // x_max |256/log 2 - constant|
+    const double t_max = exp_core_max * inv_step * (1 + 0x1p-52);          // above |t| (rounded up once more)
+    mpfr_add_d(error, error, 0x1p-53 * t_max, MPFR_RNDU);                 // t's rounding
+    mpfr_set_d(bound, exp_core_max * 0x1p-52, MPFR_RNDU);                 // |xl| (exact)
+    mpfr_mul(bound, bound, inverse, MPFR_RNDU);
+    mpfr_add(error, error, bound, MPFR_RNDU);
+    require(mpfr_cmp_d(error, std::exp2(-32.9)) <= 0, "|x/L - kd| <= 1/2 + 2^-32.9", -1);
+    mpfr_add_d(bound, error, 0.5, MPFR_RNDU);
+    mpfr_mul(bound, bound, step, MPFR_RNDU);
+    require(mpfr_cmp_d(bound, exp_tau) <= 0, "|r| <= tau", -1);
+    require(exp_tau < std::exp2(-9.5287), "tau < 2^-9.5287", -1);
+    require(std::floor(t_max + 0.5) + 1 < 0x1p19 && std::log2(t_max + 1.5) < 18.072, "|kd| < 2^18.072", -1);
+
+    // The coefficients.
+    mpfr_value exact(wide), rounded(wide);
+    const double c3 = inverse_factorial(3, exact);
+    const double c4 = inverse_factorial(4, exact);
+    const double c5 = inverse_factorial(5, exact);
+    mpfr_set_d(rounded, c3, MPFR_RNDN);
+    mpfr_fac_ui(exact, 3, MPFR_RNDN);
+    mpfr_ui_div(exact, 1, exact, MPFR_RNDN);
+    require(within(rounded, exact, 0x1p-56), "|c3 - 1/6| <= 2^-56", -1);
+
+    // 2^(i/256) = hi + lo.
+    std::vector<dd> table;
+    for (int i = 0; i < entries; ++i) {
+        mpfr_value t(wide), sum(wide);
+        mpfr_set_si(t, i, MPFR_RNDN);
+        mpfr_div_2si(t, t, exp_index_bits, MPFR_RNDN);
+        mpfr_exp2(t, t, MPFR_RNDN);
+        const double hi = nearest(t);
+        mpfr_sub_d(rest, t, hi, MPFR_RNDN);
+        const double lo = nearest(rest) + 0.0;  // +0, not -0, for i = 0
+        require(hi >= 1.0 && hi < 2.0, "1 <= T_hi < 2", i);
+        require(std::fabs(lo) <= 0x1p-53, "|T_lo| <= 2^-53", i);
+        mpfr_set_d(sum, hi, MPFR_RNDN);
+        mpfr_add_d(sum, sum, lo, MPFR_RNDN);  // exact
+        require(within(sum, t, 0x1p-106), "|T_hi + T_lo - 2^(i/256)| <= 2^-106", i);
+        table.push_back({hi, lo});
+    }
+    if (failed) return 1;
+
+    std::printf("// Generated by invhyp_cr_generate_exp_tables (cr/gen/generate_exp_tables.cpp);\n");
+    std::printf("// do not edit.  To regenerate:\n");
+    std::printf("//\n");
+    std::printf("//   build/bin/invhyp_cr_generate_exp_tables exp > cr/exp_table.cpp\n");
+    std::printf("//\n");
+    std::printf("// The table and constants of the exponential core (exp_core.hpp): for each\n");
+    std::printf("// index i, 2^(i/256) = hi + lo, hi rounded to nearest and lo the rest\n");
+    std::printf("// rounded to nearest; log(2)/256 = exp_step_hi + exp_step_lo, exp_step_hi\n");
+    std::printf("// rounded to a multiple of 2^-42, exp_step_lo the rest rounded to nearest;\n");
+    std::printf("// 256/log(2) and the Taylor coefficients 1/n! rounded to nearest.  The\n");
+    std::printf("// generator has checked that 1 <= hi < 2, |lo| <= 2^-53 and hi + lo is\n");
+    std::printf("// within 2^-106 of 2^(i/256); that exp_step_hi has at most 34 significant\n");
+    std::printf("// bits, |exp_step_lo| <= 2^-43 and the split is within 2^-97 of\n");
+    std::printf("// log(2)/256; that for |xh| <= exp_core_max and |xl| <= 2^-52 |xh| the\n");
+    std::printf("// reduction gives |kd| < 2^18.072 and |r| <= exp_tau; and that 1/6 is\n");
+    std::printf("// within 2^-56 of its rounding.\n");
+    std::printf("#include \"exp_core.hpp\"\n\n");
+    std::printf("namespace invhyp::cr::detail {\n\n");
+    std::printf("const double exp_inv_step = %s;\n", hex(inv_step).c_str());
+    std::printf("const double exp_step_hi = %s;\n", hex(step_hi).c_str());
+    std::printf("const double exp_step_lo = %s;\n", hex(step_lo).c_str());
+    std::printf("const double exp_c3 = %s;\n", hex(c3).c_str());
+    std::printf("const double exp_c4 = %s;\n", hex(c4).c_str());
+    std::printf("const double exp_c5 = %s;\n\n", hex(c5).c_str());
+    std::printf("const dd exp_table[%d] = {\n", entries);
+    for (const dd& e : table) std::printf("    {%s, %s},\n", hex(e.hi).c_str(), hex(e.lo).c_str());
+    std::printf("};\n\n}  // namespace invhyp::cr::detail\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "exp") == 0) return print_exp_table();
+    std::fprintf(stderr, "usage: invhyp_cr_generate_exp_tables exp\n");
+    return 2;
+}
