@@ -1,6 +1,8 @@
 // The exponential of a double-double x = xh + xl, the common core of the
 // fast paths of sinh, cosh and tanh: exp_first, the first step's, to about
-// 2^-66.5 relative.  The result is 2^scale (hi + lo), so that neither an
+// 2^-66.5 relative, and exp_second, the second step's, to about 2^-102.4,
+// with the same reduction and table.  The result is 2^scale (hi + lo), so
+// that neither an
 // overflow nor an underflow happens inside the core: the caller applies
 // the scale (2^scale itself may lie outside the doubles: scale is -1077 to
 // 1024 over the range below).
@@ -89,6 +91,69 @@
 // to 746, so sinh's and cosh's whole range to overflow (710.5) and
 // exp(-x) down to e^-746, below the least subnormal.
 //
+// Method of exp_second
+//
+//   The same x, kd, index, scale and table, and the same exact rh = xh -
+//   kd L_hi, with L = L_hi + L_mid + L_tail + d'_L: L_mid the rest
+//   rounded to 34 significant bits (|L_mid| <= 2^-43), L_tail what remains
+//   rounded to nearest (|L_tail| <= 2^-77, |d'_L| <= 2^-130; the generator
+//   checks all three).  U = 2^-100.
+//
+//   1. kd L_mid is exact (19 + 34 bits); rh - kd L_mid = a_hi + a_lo and
+//      a_hi + xl = rho + c_lo exactly (2Sum), |rho| <= tau + 2^-58 and
+//      |a_lo|, |c_lo| <= 2^-63 (both sums below 2^-9); delta = (a_lo +
+//      c_lo) - kd L_tail (a sum and a multiply-add), |delta| <= 2^-58.7.
+//      rho + delta differs from r by the sum's u 2^-62, the multiply-add's
+//      u |delta| (and without FMA u |kd L_tail|) and |kd| 2^-130.
+//
+//   2. exp(r) - 1 = E(rho) + delta (1 + E(rho)) + O(delta^2), E(rho) =
+//      exp(rho) - 1 ~ rho + rho^2/2 + rho^3 G, G = c3 + rho c4 + rho^2
+//      tail, tail = c5 + rho (c6 + rho (c7 + rho c8)) in plain double
+//      (Horner), c3 and c4 as two parts each (1/6 and 1/24 to 2^-109 and
+//      2^-111), c5 ... c8 rounded to nearest: rho^2 = s_hi + s_lo exactly,
+//      rho c4 = l_hi + l_lo exactly, c3 + l_hi = g_top + g_err exactly
+//      (Fast2Sum, |l_hi| < 2^-14 < c3), v = s_hi tail + (rho c4_lo +
+//      c3_lo), and G = g_hi + g_lo renormalised by Fast2Sum from g_top +
+//      (g_err + (l_lo + v)), |g_lo| <= 2^-56.  rho^3 = cube_hi + cube_lo
+//      (s_hi rho exactly, plus s_lo rho), and rho^3 G = cubic_hi +
+//      cubic_lo (cube_hi g_hi exactly, plus cube_hi g_lo + cube_lo g_hi).
+//      rho + s_hi/2 = lead_hi + lead_lo and lead_hi + cubic_hi = E_hi +
+//      top_lo exactly (Fast2Sum both: |rho| > s_hi/2, |lead_hi| > |cubic_hi|),
+//      E_lo = top_lo + (lead_lo + (s_lo/2 + cubic_lo)), |E_lo| <= 2^-62, and
+//      e_lo = E_lo + delta (1 + E_hi), e = E_hi + e_lo.
+//
+//   3. T (1 + e) = T_hi + T_hi E_hi + (T_hi e_lo + T_lo E_hi) + T_lo:
+//      T_hi E_hi = p_hi + p_lo exactly, T_hi + p_hi = hi + h_lo exactly
+//      (Fast2Sum), middle = T_hi e_lo + (T_lo E_hi + p_lo) by two
+//      multiply-adds, and lo = h_lo + (T_lo + middle).
+//
+// Error bound, in units of U relative to T_hi (a script's sums, rounded up;
+// the figures without FMA in brackets):
+//   the reduction, step 1                                  0.0006 (0.0008)
+//   truncation after rho^8: e^tau tau^9 / 9!                       0.0534
+//   the coefficients: c5's 2^-60 tau^5, c6's 2^-63 tau^6, the others'
+//     and the two-part ones' far smaller                          0.0050
+//   G's roundings, each u times |s tail| <= tau^2 / 120 (1 + 2^-9): tail's
+//     evaluation (1.002u |tail|, 1.004u without FMA), s_lo left out of
+//     s tail (u), v (u, 2u without FMA) and the two sums of g's low part,
+//     times |rho|^3 <= tau^3                              0.0213 (0.0267)
+//   rho^3 G's low part: u |cube_hi g_lo| and u |cube_lo g_hi| and the
+//     multiply-adds' others (twice without FMA)            0.0107 (0.0213)
+//   E_lo's three sums, u 2^-62 each                                0.0001
+//   e_lo: delta (1 + E_hi)'s roundings and the sum, u 2^-58.6 each, delta
+//     E_lo and delta^2/2 left out                                  0.0007
+//   middle's roundings (u |middle|, |middle| <= 2^-57.3, and without FMA
+//     the products') and T_lo e_lo left out                0.0011 (0.0018)
+//   the last two sums: u (2^-53 + 2^-57.3) and u |lo|, |lo| <= 2^-51.98 0.0640
+//   the table's representation, 2^-106 (1 + tau)                   0.0157
+// In all 0.1726 U with FMA and 0.1896 U without; against exp(x), times
+// 1.001356 as for exp_first:
+//
+//   exp_second_bound = 0.1730 2^-100 (2^-102.53) with FMA, 0.1899 2^-100
+//   (2^-102.40) without,
+//
+// with |lo| <= 2^-52 1.027 hi (exp_second_low) and hi as in exp_first.
+//
 // Special cases: none; the callers pass finite x with |xh| <= 746 only.
 #pragma once
 
@@ -108,10 +173,18 @@ INVHYP_CR_HIDDEN extern const dd exp_table[1 << exp_index_bits];
 INVHYP_CR_HIDDEN extern const double exp_inv_step;  // 256/log(2), rounded to nearest
 INVHYP_CR_HIDDEN extern const double exp_step_hi;   // log(2)/256 rounded to a multiple of 2^-42
 INVHYP_CR_HIDDEN extern const double exp_step_lo;   // log(2)/256 - exp_step_hi, rounded to nearest
-// 1/6, 1/24 and 1/120 rounded to nearest.
+INVHYP_CR_HIDDEN extern const double exp_step_mid;   // log(2)/256 - exp_step_hi, rounded to 34 significant bits
+INVHYP_CR_HIDDEN extern const double exp_step_tail;  // log(2)/256 - exp_step_hi - exp_step_mid, rounded to nearest
+// exp_cn = 1/n! rounded to nearest, exp_cn_lo = 1/n! - exp_cn rounded to
+// nearest.
 INVHYP_CR_HIDDEN extern const double exp_c3;
 INVHYP_CR_HIDDEN extern const double exp_c4;
 INVHYP_CR_HIDDEN extern const double exp_c5;
+INVHYP_CR_HIDDEN extern const double exp_c6;
+INVHYP_CR_HIDDEN extern const double exp_c7;
+INVHYP_CR_HIDDEN extern const double exp_c8;
+INVHYP_CR_HIDDEN extern const double exp_c3_lo;
+INVHYP_CR_HIDDEN extern const double exp_c4_lo;
 
 // exp(x) = 2^scale (hi + lo) within the bound.
 struct exp_value {
@@ -133,45 +206,94 @@ static_assert(exp_first_bound<with_fma> <= 11.477 * exp_first_unit &&
               exp_first_bound<without_fma> <= 11.605 * exp_first_unit);
 inline constexpr double exp_first_low = 0x1.02p-20;  // |lo| <= 2^-19.99 hi < 0x1.02p-20 hi
 
-// Step 1 of the Method: r = rh + rl, the table's index and the scale.
-struct exp_reduction {
-    double rh;
-    double rl;
+// Step 1 of the Method: kd, the table's index and the scale.
+struct exp_place {
+    double kd;
     int index;
     int scale;
 };
 
-template <class A>
-INVHYP_CR_INLINE exp_reduction exp_reduce(double xh, double xl)
+INVHYP_CR_INLINE exp_place exp_locate(double xh)
 {
     constexpr double shifter = 0x1.8p52;  // adding it rounds |t| < 2^51 to an integer
     const double t = xh * exp_inv_step;
     const double kd = (t + shifter) - shifter;  // t rounded to the nearest integer
     const int k = static_cast<int>(kd);         // exact: |kd| < 2^19
-    const double rh = A::mul_add(-kd, exp_step_hi, xh);  // exact
-    const double rl = A::mul_add(-kd, exp_step_lo, xl);
     constexpr int index_mask = (1 << exp_index_bits) - 1;
-    return {rh, rl, k & index_mask, k >> exp_index_bits};  // the shift is floor(k/256)
+    return {kd, k & index_mask, k >> exp_index_bits};  // the shift is floor(k/256)
 }
 
 template <class A>
 INVHYP_CR_INLINE exp_value exp_first(double xh, double xl)
 {
-    const exp_reduction r = exp_reduce<A>(xh, xl);
+    const exp_place place = exp_locate(xh);
+    const double rh = A::mul_add(-place.kd, exp_step_hi, xh);  // exact
+    const double rl = A::mul_add(-place.kd, exp_step_lo, xl);
 
     // Step 2: exp(r) - 1 ~ rh + w.
-    const double s = r.rh + r.rl;
+    const double s = rh + rl;
     const double s2 = s * s;
     const double p = A::mul_add(s2, A::mul_add(s, exp_c5, exp_c4), A::mul_add(s, exp_c3, 0.5));
     const double q = s2 * p;
-    const double w = r.rl + q;
+    const double w = rl + q;
 
     // Step 3: 2^(i/256) (1 + e).
-    const dd& table = exp_table[r.index];
-    const dd product = A::two_prod(table.hi, r.rh);
+    const dd& table = exp_table[place.index];
+    const dd product = A::two_prod(table.hi, rh);
     const dd top = fast_two_sum(table.hi, product.hi);
-    const double small = A::mul_add(table.hi, w, A::mul_add(table.lo, r.rh, table.lo));
-    return {top.hi, top.lo + (product.lo + small), r.scale};
+    const double small = A::mul_add(table.hi, w, A::mul_add(table.lo, rh, table.lo));
+    return {top.hi, top.lo + (product.lo + small), place.scale};
+}
+
+// exp_second's bound relative to exp(x), in each variant (see its Method).
+inline constexpr double exp_second_unit = 0x1p-100;
+inline constexpr double exp_second_low = 0x1.08p-52;  // |lo| <= 2^-52 1.027 hi
+template <class A>
+inline constexpr double exp_second_sum = (A::fused ? 0.0006 : 0.0008) + 0.0534 + 0.0050 + (A::fused ? 0.0213 : 0.0267) +
+                                         (A::fused ? 0.0107 : 0.0213) + 0.0001 + 0.0007 +
+                                         (A::fused ? 0.0011 : 0.0018) + 0.0640 + 0.0157;
+template <class A>
+inline constexpr double exp_second_bound = exp_second_sum<A> * 1.001356 * exp_second_unit;
+static_assert(exp_second_sum<with_fma> <= 0.1727 && exp_second_sum<without_fma> <= 0.1896);
+static_assert(exp_second_bound<with_fma> <= 0.1730 * exp_second_unit &&
+              exp_second_bound<without_fma> <= 0.1899 * exp_second_unit);
+
+template <class A>
+INVHYP_CR_INLINE exp_value exp_second(double xh, double xl)
+{
+    // Step 1: r = rho + delta.
+    const exp_place place = exp_locate(xh);
+    const double rh = A::mul_add(-place.kd, exp_step_hi, xh);  // exact
+    const dd a = two_sum(rh, -place.kd * exp_step_mid);         // the product is exact
+    const dd c = two_sum(a.hi, xl);
+    const double rho = c.hi;
+    const double delta = A::mul_add(-place.kd, exp_step_tail, a.lo + c.lo);
+
+    // Step 2: E = exp(rho) - 1 as E_hi + E_lo.
+    const dd s = A::two_sqr(rho);
+    const double tail = A::mul_add(rho, A::mul_add(rho, A::mul_add(rho, exp_c8, exp_c7), exp_c6), exp_c5);
+    const dd linear = A::two_prod(rho, exp_c4);
+    const dd g_top = fast_two_sum(exp_c3, linear.hi);
+    const double v = A::mul_add(s.hi, tail, A::mul_add(rho, exp_c4_lo, exp_c3_lo));
+    const dd g = fast_two_sum(g_top.hi, g_top.lo + (linear.lo + v));  // |g.lo| <= 2^-56
+    const dd cube_top = A::two_prod(s.hi, rho);
+    const dd cube = {cube_top.hi, A::mul_add(s.lo, rho, cube_top.lo)};
+    const dd cubic_top = A::two_prod(cube.hi, g.hi);
+    const double cubic_lo = A::mul_add(cube.hi, g.lo, A::mul_add(cube.lo, g.hi, cubic_top.lo));
+    const dd lead = fast_two_sum(rho, 0.5 * s.hi);  // 0.5 s_hi is exact
+    const dd top = fast_two_sum(lead.hi, cubic_top.hi);
+    const double e_hi = top.hi;
+    const double e_lo_poly = top.lo + (lead.lo + A::mul_add(0.5, s.lo, cubic_lo));
+
+    // e = E + delta (1 + E).
+    const double e_lo = e_lo_poly + A::mul_add(delta, e_hi, delta);
+
+    // Step 3: T (1 + e).
+    const dd& table = exp_table[place.index];
+    const dd product = A::two_prod(table.hi, e_hi);
+    const double middle = A::mul_add(table.hi, e_lo, A::mul_add(table.lo, e_hi, product.lo));
+    const dd sum = fast_two_sum(table.hi, product.hi);
+    return {sum.hi, sum.lo + (table.lo + middle), place.scale};
 }
 
 }  // namespace invhyp::cr::detail

@@ -6,14 +6,18 @@
 // The table and constants of the exponential core (exp_core.hpp): for each
 // index i, 2^(i/256) = hi + lo, hi rounded to nearest and lo the rest
 // rounded to nearest; log(2)/256 = exp_step_hi + exp_step_lo, exp_step_hi
-// rounded to a multiple of 2^-42, exp_step_lo the rest rounded to nearest;
-// 256/log(2) and the Taylor coefficients 1/n! rounded to nearest.  The
-// generator has checked that 1 <= hi < 2, |lo| <= 2^-53 and hi + lo is
-// within 2^-106 of 2^(i/256); that exp_step_hi has at most 34 significant
-// bits, |exp_step_lo| <= 2^-43 and the split is within 2^-97 of
-// log(2)/256; that for |xh| <= exp_core_max and |xl| <= 2^-52 |xh| the
-// reduction gives |kd| < 2^18.072 and |r| <= exp_tau; and that 1/6 is
-// within 2^-56 of its rounding.
+// rounded to a multiple of 2^-42, exp_step_lo the rest rounded to nearest,
+// and for the second step exp_step_mid the rest rounded to 34 significant
+// bits, exp_step_tail what remains rounded to nearest; 256/log(2) and the
+// Taylor coefficients 1/n! rounded to nearest (exp_cn), for n = 3 and 4
+// with their rests rounded to nearest (exp_cn_lo).  The generator has
+// checked that 1 <= hi < 2, |lo| <= 2^-53 and hi + lo is within 2^-106 of
+// 2^(i/256); that exp_step_hi has at most 34 significant bits,
+// |exp_step_lo| and |exp_step_mid| <= 2^-43, |exp_step_tail| <= 2^-77,
+// and the splits within 2^-97 and 2^-130 of log(2)/256; that for |xh| <=
+// exp_core_max and |xl| <= 2^-52 |xh| the reduction gives |kd| <
+// 2^18.072 and |r| <= exp_tau; and that each coefficient (and the sum of
+// the two parts) is within the bound exp_core.hpp's Method uses.
 #include "exp_core.hpp"
 
 namespace invhyp::cr::detail {
@@ -21,9 +25,16 @@ namespace invhyp::cr::detail {
 const double exp_inv_step = 0x1.71547652b82fep+8;
 const double exp_step_hi = 0x1.62e42fef8p-9;
 const double exp_step_lo = 0x1.1cf79abc9e3b4p-44;
+const double exp_step_mid = 0x1.1cf79abc8p-44;
+const double exp_step_tail = 0x1.e3b39803f2f6bp-80;
 const double exp_c3 = 0x1.5555555555555p-3;
 const double exp_c4 = 0x1.5555555555555p-5;
 const double exp_c5 = 0x1.1111111111111p-7;
+const double exp_c6 = 0x1.6c16c16c16c17p-10;
+const double exp_c7 = 0x1.a01a01a01a01ap-13;
+const double exp_c8 = 0x1.a01a01a01a01ap-16;
+const double exp_c3_lo = 0x1.5555555555555p-57;
+const double exp_c4_lo = 0x1.5555555555555p-59;
 
 const dd exp_table[256] = {
     {0x1p+0, 0x0p+0},

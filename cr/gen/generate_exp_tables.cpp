@@ -81,6 +81,20 @@ int print_exp_table()
     mpfr_abs(rest, rest, MPFR_RNDN);
     require(mpfr_cmp_d(rest, 0x1p-97) <= 0, "|L - step_hi - step_lo| <= 2^-97", -1);
 
+    // The second step's split: step_hi + step_mid + step_tail, step_mid of
+    // at most 34 significant bits.
+    mpfr_value mid(34);
+    mpfr_sub_d(rest, step, step_hi, MPFR_RNDN);
+    mpfr_set(mid, rest, MPFR_RNDN);
+    const double step_mid = nearest(mid);  // exact
+    mpfr_sub_d(rest, rest, step_mid, MPFR_RNDN);
+    const double step_tail = nearest(rest);
+    require(std::fabs(step_mid) <= 0x1p-43, "|step_mid| <= 2^-43", -1);
+    require(std::fabs(step_tail) <= 0x1p-77, "|step_tail| <= 2^-77", -1);
+    mpfr_sub_d(rest, rest, step_tail, MPFR_RNDN);
+    mpfr_abs(rest, rest, MPFR_RNDN);
+    require(mpfr_cmp_d(rest, 0x1p-130) <= 0, "|L - step_hi - step_mid - step_tail| <= 2^-130", -1);
+
     // 256/log(2) rounded, and the reduction's bounds with it: |kd| < 2^19
     // and 19 bits; |r| <= L (1/2 + eps) <= tau, eps the rounding of t, the
     // constant's error times x_max and |xl| 256/log(2).
@@ -102,15 +116,24 @@ int print_exp_table()
     require(exp_tau < std::exp2(-9.5287), "tau < 2^-9.5287", -1);
     require(std::floor(t_max + 0.5) + 1 < 0x1p19 && std::log2(t_max + 1.5) < 18.072, "|kd| < 2^18.072", -1);
 
-    // The coefficients.
+    // The coefficients 1/n! rounded to nearest, each within the bound the
+    // Method uses, and for n = 3 and 4 their rests, likewise.
     mpfr_value exact(wide), rounded(wide);
-    const double c3 = inverse_factorial(3, exact);
-    const double c4 = inverse_factorial(4, exact);
-    const double c5 = inverse_factorial(5, exact);
-    mpfr_set_d(rounded, c3, MPFR_RNDN);
-    mpfr_fac_ui(exact, 3, MPFR_RNDN);
-    mpfr_ui_div(exact, 1, exact, MPFR_RNDN);
-    require(within(rounded, exact, 0x1p-56), "|c3 - 1/6| <= 2^-56", -1);
+    double c[9] = {};
+    double c_lo[5] = {};
+    const double coefficient_error[9] = {0, 0, 0, 0x1p-56, 0x1p-58, 0x1p-60, 0x1p-63, 0x1p-66, 0x1p-69};
+    for (unsigned n = 3; n <= 8; ++n) {
+        c[n] = inverse_factorial(n, exact);
+        mpfr_set_d(rounded, c[n], MPFR_RNDN);
+        require(within(rounded, exact, coefficient_error[n]), "|c_n - 1/n!| within its bound", static_cast<int>(n));
+        if (n <= 4) {
+            mpfr_sub_d(rest, exact, c[n], MPFR_RNDN);
+            c_lo[n] = nearest(rest);
+            mpfr_add_d(rounded, rounded, c_lo[n], MPFR_RNDN);  // exact
+            require(within(rounded, exact, coefficient_error[n] * 0x1p-53), "|c_n + c_n_lo - 1/n!| within its bound",
+                    static_cast<int>(n));
+        }
+    }
 
     // 2^(i/256) = hi + lo.
     std::vector<dd> table;
@@ -139,22 +162,28 @@ int print_exp_table()
     std::printf("// The table and constants of the exponential core (exp_core.hpp): for each\n");
     std::printf("// index i, 2^(i/256) = hi + lo, hi rounded to nearest and lo the rest\n");
     std::printf("// rounded to nearest; log(2)/256 = exp_step_hi + exp_step_lo, exp_step_hi\n");
-    std::printf("// rounded to a multiple of 2^-42, exp_step_lo the rest rounded to nearest;\n");
-    std::printf("// 256/log(2) and the Taylor coefficients 1/n! rounded to nearest.  The\n");
-    std::printf("// generator has checked that 1 <= hi < 2, |lo| <= 2^-53 and hi + lo is\n");
-    std::printf("// within 2^-106 of 2^(i/256); that exp_step_hi has at most 34 significant\n");
-    std::printf("// bits, |exp_step_lo| <= 2^-43 and the split is within 2^-97 of\n");
-    std::printf("// log(2)/256; that for |xh| <= exp_core_max and |xl| <= 2^-52 |xh| the\n");
-    std::printf("// reduction gives |kd| < 2^18.072 and |r| <= exp_tau; and that 1/6 is\n");
-    std::printf("// within 2^-56 of its rounding.\n");
+    std::printf("// rounded to a multiple of 2^-42, exp_step_lo the rest rounded to nearest,\n");
+    std::printf("// and for the second step exp_step_mid the rest rounded to 34 significant\n");
+    std::printf("// bits, exp_step_tail what remains rounded to nearest; 256/log(2) and the\n");
+    std::printf("// Taylor coefficients 1/n! rounded to nearest (exp_cn), for n = 3 and 4\n");
+    std::printf("// with their rests rounded to nearest (exp_cn_lo).  The generator has\n");
+    std::printf("// checked that 1 <= hi < 2, |lo| <= 2^-53 and hi + lo is within 2^-106 of\n");
+    std::printf("// 2^(i/256); that exp_step_hi has at most 34 significant bits,\n");
+    std::printf("// |exp_step_lo| and |exp_step_mid| <= 2^-43, |exp_step_tail| <= 2^-77,\n");
+    std::printf("// and the splits within 2^-97 and 2^-130 of log(2)/256; that for |xh| <=\n");
+    std::printf("// exp_core_max and |xl| <= 2^-52 |xh| the reduction gives |kd| <\n");
+    std::printf("// 2^18.072 and |r| <= exp_tau; and that each coefficient (and the sum of\n");
+    std::printf("// the two parts) is within the bound exp_core.hpp's Method uses.\n");
     std::printf("#include \"exp_core.hpp\"\n\n");
     std::printf("namespace invhyp::cr::detail {\n\n");
     std::printf("const double exp_inv_step = %s;\n", hex(inv_step).c_str());
     std::printf("const double exp_step_hi = %s;\n", hex(step_hi).c_str());
     std::printf("const double exp_step_lo = %s;\n", hex(step_lo).c_str());
-    std::printf("const double exp_c3 = %s;\n", hex(c3).c_str());
-    std::printf("const double exp_c4 = %s;\n", hex(c4).c_str());
-    std::printf("const double exp_c5 = %s;\n\n", hex(c5).c_str());
+    std::printf("const double exp_step_mid = %s;\n", hex(step_mid).c_str());
+    std::printf("const double exp_step_tail = %s;\n", hex(step_tail).c_str());
+    for (unsigned n = 3; n <= 8; ++n) std::printf("const double exp_c%u = %s;\n", n, hex(c[n]).c_str());
+    for (unsigned n = 3; n <= 4; ++n) std::printf("const double exp_c%u_lo = %s;\n", n, hex(c_lo[n]).c_str());
+    std::printf("\n");
     std::printf("const dd exp_table[%d] = {\n", entries);
     for (const dd& e : table) std::printf("    {%s, %s},\n", hex(e.hi).c_str(), hex(e.lo).c_str());
     std::printf("};\n\n}  // namespace invhyp::cr::detail\n");

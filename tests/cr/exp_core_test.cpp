@@ -24,9 +24,11 @@ using namespace invhyp::cr::detail;
 
 exp_value first_no_fma(double xh, double xl) { return exp_first<without_fma>(xh, xl); }
 [[gnu::target("fma")]] exp_value first_fma(double xh, double xl) { return exp_first<with_fma>(xh, xl); }
+exp_value second_no_fma(double xh, double xl) { return exp_second<without_fma>(xh, xl); }
+[[gnu::target("fma")]] exp_value second_fma(double xh, double xl) { return exp_second<with_fma>(xh, xl); }
 
 struct measured {
-    double worst = 0.0;  // largest |2^scale (hi + lo) - exp(x)| / exp(x), in units of 2^-70
+    double worst = 0.0;  // largest |2^scale (hi + lo) - exp(x)| / exp(x), relative
     double worst_x = 0.0;
     double low = 0.0;  // largest |lo| / hi
     double hi_min = 4.0;
@@ -77,7 +79,7 @@ measured measure(Core core, int samples)
         mpfr_mul_2si(sum, sum, r.scale, MPFR_RNDN);
         mpfr_sub(err, sum, y, MPFR_RNDN);
         mpfr_div(err, err, y, MPFR_RNDN);
-        const double relative = std::fabs(mpfr_get_d(err, MPFR_RNDN)) * 0x1p70;
+        const double relative = std::fabs(mpfr_get_d(err, MPFR_RNDN));
         if (relative > m.worst) {
             m.worst = relative;
             m.worst_x = xh;
@@ -92,22 +94,32 @@ measured measure(Core core, int samples)
 
 constexpr int samples = INVHYP_CR_SAMPLES * 10;
 
-void expect_within(const char* what, const measured& m, double bound)
+// The error within bound, |lo| within low hi, hi within its range.
+void expect_within(const char* what, const measured& m, double bound, double low)
 {
-    std::printf("%s: largest error %.3f 2^-70 (bound %.3f, ratio %.3f) at x = %a; |lo|/hi <= %a, hi in [%.6f, "
+    std::printf("%s: largest error 2^%.3f (bound 2^%.3f, ratio %.3f) at x = %a; |lo|/hi <= %a, hi in [%.6f, "
                 "%.6f]\n",
-                what, m.worst, bound / exp_first_unit, m.worst * exp_first_unit / bound, m.worst_x, m.low, m.hi_min,
-                m.hi_max);
-    EXPECT_LE(m.worst * exp_first_unit, bound) << what;
-    EXPECT_LE(m.low, exp_first_low) << what;
+                what, std::log2(m.worst), std::log2(bound), m.worst / bound, m.worst_x, m.low, m.hi_min, m.hi_max);
+    EXPECT_LE(m.worst, bound) << what;
+    EXPECT_LE(m.low, low) << what;
     EXPECT_GE(m.hi_min, 0.9986) << what;
     EXPECT_LE(m.hi_max, 1.998) << what;
 }
 
 TEST(ExpFirst, ErrorWithinItsBound)
 {
-    expect_within("exp_first without FMA", measure(first_no_fma, samples), exp_first_bound<without_fma>);
-    if (fma_supported()) expect_within("exp_first with FMA", measure(first_fma, samples), exp_first_bound<with_fma>);
+    expect_within("exp_first without FMA", measure(first_no_fma, samples), exp_first_bound<without_fma>,
+                  exp_first_low);
+    if (fma_supported())
+        expect_within("exp_first with FMA", measure(first_fma, samples), exp_first_bound<with_fma>, exp_first_low);
+}
+
+TEST(ExpSecond, ErrorWithinItsBound)
+{
+    expect_within("exp_second without FMA", measure(second_no_fma, samples), exp_second_bound<without_fma>,
+                  exp_second_low);
+    if (fma_supported())
+        expect_within("exp_second with FMA", measure(second_fma, samples), exp_second_bound<with_fma>, exp_second_low);
 }
 
 }  // namespace
