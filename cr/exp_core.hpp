@@ -2,10 +2,9 @@
 // fast paths of sinh, cosh and tanh: exp_first, the first step's, to about
 // 2^-66.5 relative, and exp_second, the second step's, to about 2^-102.4,
 // with the same reduction and table.  The result is 2^scale (hi + lo), so
-// that neither an
-// overflow nor an underflow happens inside the core: the caller applies
-// the scale (2^scale itself may lie outside the doubles: scale is -1077 to
-// 1024 over the range below).
+// that neither an overflow nor an underflow happens inside the core: the
+// caller applies the scale (2^scale itself may lie outside the doubles:
+// scale is -1077 to 1076 over the range below, 1024 at x = 709.78).
 //
 // Method of exp_first
 //
@@ -81,15 +80,17 @@
 // moves exp(x) by a relative d (1 + d).  |lo| <= 2^-19.99 hi, and hi is
 // within [0.9986, 1.998].
 //
-// The range it serves.  The bound is relative to exp(x), so that exp(x)
-// - 1 (for sinh and tanh near zero) taken from the result errs by 2^-66.5
-// absolute, 2^-66.5 / |x| relative: those functions' small arguments go to
-// their series instead.  For k = 0 (|x| <= tau), e = rh + w itself is
-// exp(x) - 1 to about 2^-70 relative to |x| (its roundings are relative
-// to |x| and to q, and the truncation to |x|^6), but the core does not
-// return it; 2^-66.5 relative to exp(x) is what it guarantees for |x| up
-// to 746, so sinh's and cosh's whole range to overflow (710.5) and
-// exp(-x) down to e^-746, below the least subnormal.
+// The range it serves.  The bound is relative to exp(x), for every |xh| <=
+// 746: sinh's and cosh's whole range up to their overflow (710.5), and
+// exp(-x) down to e^-746, below the least subnormal.  exp(x) - 1 taken
+// from the result errs by 2^-66.5 absolute, 2^-66.5 / |x| relative, so
+// that sinh = (exp(x) - exp(-x))/2 and tanh from exp(2x) lose about
+// log2(1/|x|) bits near zero: to keep 2^-63 relative they need |x| >= 2^-3
+// or so, and their smaller arguments go to their series.  The core does
+// not return exp(x) - 1 itself: for k = 0 (|x| <= tau), rh + w would be
+// that within |x|^6/720 (1 + 2^-9) and roundings below 2^-70 |x|, which
+// is 2^-57 relative at |x| = tau, so a series in x is the better tool
+// there too.
 //
 // Method of exp_second
 //
