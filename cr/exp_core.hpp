@@ -88,9 +88,9 @@
 // log2(1/|x|) bits near zero: to keep 2^-63 relative they need |x| >= 2^-3
 // or so, and their smaller arguments go to their series.  The core does
 // not return exp(x) - 1 itself: for k = 0 (|x| <= tau), rh + w would be
-// that within |x|^6/720 (1 + 2^-9) and roundings below 2^-70 |x|, which
-// is 2^-57 relative at |x| = tau, so a series in x is the better tool
-// there too.
+// that within |x|^6/720 (1 + 2^-9) plus the roundings of q and w, at most
+// 2.5u x^2: 2^-57 relative at |x| = tau, so a series in x is the better
+// tool there too.
 //
 // Method of exp_second
 //
@@ -159,8 +159,6 @@
 #pragma once
 
 #include "double_double.hpp"
-
-#include <cstdint>
 
 namespace invhyp::cr::detail {
 

@@ -22,7 +22,7 @@ namespace {
 
 using invhyp::mpfr_value;
 
-constexpr mpfr_prec_t wide = 512;
+constexpr mpfr_prec_t wide = 512;  // every difference of a double and a value here is exact at it
 
 bool failed = false;
 void require(bool ok, const char* what, int i)
