@@ -55,10 +55,10 @@ measured measure(Core core, int samples)
         double xh = 0.0;
         if (kind == aim::interval_end || kind == aim::table_end) {
             // k + 1/2 (or - 1/2) steps, just inside: |r| within 2^-30 of its largest.
-            int k = static_cast<int>(random() % static_cast<unsigned>(k_max));
-            if (kind == aim::table_end) k = (k & ~255) + (random() % 2 == 0 ? 0 : 255);
+            int k = static_cast<int>(sign) * static_cast<int>(random() % static_cast<unsigned>(k_max - 512));
+            if (kind == aim::table_end) k = (k & ~255) + (random() % 2 == 0 ? 0 : 255);  // index 0 or 255
             const double half = random() % 2 == 0 ? 0.5 : -0.5;
-            xh = sign * (k + half * (1.0 - std::exp2(-30.0 * unit(random)))) * log_2_256;
+            xh = (k + half * (1.0 - std::exp2(-30.0 * unit(random)))) * log_2_256;
         } else if (kind == aim::near_zero) {
             xh = sign * std::exp2(-60.0 + 59.0 * unit(random));
         } else if (kind == aim::near_limits) {
