@@ -1,8 +1,9 @@
 // The exponential for the extended-precision functions (the fast paths of
 // sinhl, coshl and tanhl): exp_extended for a double-double x = xh + xl
 // (an 80-bit argument split exactly, or a sum of such), returning exp(x)
-// as 2^k (hi + lo), within about 2^-89.5 relative over |x| <= 2^14 and
-// 2^-92.5 for |x| <= 1, far below the 2^-64 of the results.
+// as 2^k (hi + lo), a double-double (|lo| <= u |hi|) times a power of two,
+// within 2^-91.68 relative over |x| <= 2^14 and 2^-92.83 for |x| <= 1,
+// far below the 2^-64 of the results.
 //
 // Method
 //
@@ -10,6 +11,11 @@
 //   value: xh its top 53 bits, xl the low 11) and |xh| <= 2^14, beyond
 //   the largest argument whose exponential the 80-bit format holds
 //   (11356.5) and its reciprocal's (-11400); they run in round-to-nearest.
+//   The reduction by 2^12 steps of log(2)/2^12 leaves |r| <= 2^-13.53, so
+//   that a series to r^6 (truncation 2^-107) suffices with only r + r^2/2
+//   in double-double; 2^(N/2^12) is the product of two tables of 64
+//   entries (2 KiB) rather than one of 4096, for one exact product and two
+//   multiply-adds more.
 //
 //   1. Reduction.  N = round(x 2^12 / log(2)) from xh alone: xh C + 1.5
 //      2^52 rounded (once with FMA, twice without), C = 2^12 / log(2)
@@ -24,16 +30,17 @@
 //        d = xh - N L1 exactly: both are multiples of the smaller of
 //          ulp(xh) and ulp(L1) = 2^-38, and |d| <= r_max + |N| 2^-39 + 2u
 //          |x| is below 2^53 times that (for N = 0, d = xh; |N| >= 1
-//          needs |xh| >= 2^-13.54, and the generator checks L1 in
-//          [2^-13, 2^-12), |L2| <= 2^-39);
+//          needs |xh| >= 2^-13.54; the generator checks L1 in [2^-13,
+//          2^-12) and |L2| <= 2^-39);
 //        a_hi + a_lo = d - N L2 and b_hi + b_lo = a_hi + xl exactly (2Sum);
 //        c = (a_lo + b_lo) - N L3 (a multiply-add: one rounding with FMA,
 //          two without) and rh + rl = b_hi + c exactly (2Sum), |rl| <=
 //          u |rh|.
 //      So rh + rl is within eps_r of r: |N| times the error of L1 + L2 +
-//      L3 (checked by the generator), u |N L3| (without FMA), u |c| and u
-//      (|a_lo| + |b_lo|).  Then exp(x) = 2^k T1[i1] T2[i2] exp(r), N =
-//      4096 k + 64 i1 + i2 (0 <= i1, i2 < 64).
+//      L3 (at most 2^-122.4, checked by the generator), u |N L3| (without
+//      FMA; |L3| <= 2^-67.2, checked), u |c| and u (|a_lo| + |b_lo|).
+//      Then exp(x) = 2^k T1[i1] T2[i2] exp(r), N = 4096 k + 64 i1 + i2
+//      (0 <= i1, i2 < 64).
 //
 //   2. Tables.  T1[i1] = 2^(i1/64) and T2[i2] = 2^(i2/4096) as hi + lo
 //      (hi rounded to nearest in [1, 2), lo the rest rounded, each within
@@ -47,39 +54,43 @@
 //      r^3/720 (coefficients rounded to nearest, Horner's scheme at rh),
 //      R the truncation, below rho^7/5040 (1 + rho), rho bounding |rh|
 //      and |rh + rl|.  rh^2 = s_hi + s_lo exactly (two_sqr), rh + s_hi/2
-//      = p_hi + lead_lo exactly (Fast2Sum: s_hi/2 <= |rh|), and p_lo =
-//      (lead_lo + (rl + (rh rl + s_lo/2))) + (s_hi rh) Q(rh), the r^2/2
-//      of rh + rl less rl^2/2 (below u^2 rho^2/2).  The cubic term at rh
-//      instead of rh + rl errs by 0.51u rho^3 at most (the derivative of
-//      r^3 Q(r) is below 0.51 r^2), its evaluation by 6.02u of its size
-//      (s_hi, the product, Q's 3.01u: the last multiply-add's two
-//      roundings and 1/6's; the inner terms are scaled by rh), and the
-//      four sums of p_lo round by u each of their results.
+//      = p_hi + lead_lo exactly (Fast2Sum: s_hi/2 <= |rh|), and
+//        p_lo = (lead_lo + (rl + (p_hi rl + s_lo/2))) + (s_hi rh) Q(rh).
+//      The terms in rl are those of the derivative r + r^2/2 at rh (p_hi
+//      rl): what is left of the first order, r^3/6 rl and the errors of
+//      p_hi as r + r^2/2, is below 0.17u rho^4 + u^2 rho p_hi + u^2
+//      rho^3/2, the second order (rl^2/2) below 0.51u^2 rho^2.  The cubic
+//      term's evaluation errs by 6.02u of its size (s_hi, the product,
+//      Q's 3.01u: the last multiply-add's two roundings and 1/6's; the
+//      inner terms are scaled by rh), and the four sums of p_lo round by
+//      u each of their results.
 //
 //   4. exp(x) = 2^k (T_hi + T_lo)(1 + p_hi + p_lo): T_hi p_hi = q_hi +
-//      q_lo exactly (two_prod), T_hi + q_hi = hi + s_lo exactly
-//      (Fast2Sum: |q_hi| < 1 <= T_hi), lo = (s_lo + T_lo) + (T_hi p_lo +
-//      (T_lo p_hi + q_lo)) with the inner two as multiply-adds; T_lo p_lo
-//      (below 3.01u |p_lo| T_hi) dropped.
+//      q_lo exactly (two_prod), T_hi + q_hi = top + s_lo exactly
+//      (Fast2Sum: |q_hi| < 1 <= T_hi), and
+//        lo' = (s_lo + T_lo) + (T_hi p_lo + (T_lo (p_hi + p_lo) + q_lo)),
+//      the inner two as multiply-adds; top + lo' = hi + lo exactly
+//      (Fast2Sum: |lo'| <= 2^-43.16 T_hi), so |lo| <= u |hi|.
 //
 // Error bound (exp_budget::exp_error evaluates it, term by term, as a
-// function of the largest |x|).  Relative to exp(x), for x_max = 2^14
-// (and for x_max = 1):
-//     the reduction, eps_r (1 + 2 eps_r): |N| 2^-118.4 (L1 + L2 + L3),
-//       u |N L3| and u |c| (|N L3| <= |N| 2^-66), u (|a_lo| + |b_lo|)
-//                                                        2^-90.08 (2^-114.1)
-//     the tables' product: 2 u^2 (the tables), u^2 (t1_lo t2_lo) and
-//       7.03u^2 (T_lo's roundings)                        2^-102.68
-//     exp(r) - 1, absolute, over T's share (at least (1 - 4u)(1 - rho)):
-//       the truncation, 2^-107.0; the cubic term at rh, 2^-94.55; its
-//       evaluation, 2^-93.61; p_lo's sums, 2^-96.2; rl^2/2 and the
-//       inner roundings, below 2^-117                     2^-92.73
-//     the last step's roundings (relative to T_hi): T_lo p_lo dropped,
-//       the two multiply-adds and the two sums          2^-100.6
+// function of the largest |x|).  Relative to exp(x), for |x| <= 2^14
+// (and for |x| <= 1):
+//     the reduction, eps_r (1 + 2 eps_r): |N| 2^-122.4 (L1 + L2 + L3),
+//       2^-95.89; u |N L3| and u |c|, 2^-93.72 each; u (|a_lo| + |b_lo|),
+//       2^-116.16                                    2^-92.56 (2^-106.56)
+//     the tables' product: 2u^2 (the tables), u^2 (t1_lo t2_lo) and
+//       7.03u^2 (T_lo's roundings)                        2^-102.67
+//     exp(r) - 1, absolute, over T's share (exp(x) >= 2^k T_hi (1 - 4u)
+//       (1 - rho)): the truncation, 2^-107.0; the first order in rl,
+//       2^-109.67; the cubic term's evaluation, 2^-93.58; p_lo's sums,
+//       2^-96.17; the second order and the innermost rounding, below
+//       2^-131                                            2^-93.36
+//     the last step's roundings (relative to T_hi): the two multiply-adds
+//       (T_hi p_lo's, 2^-95.17; the other's, 2^-116.2) and the two sums
+//       (2^-104.0, 2^-96.16)                              2^-94.58
 //   together (with a factor 1 + 2^-40 for the products of the terms)
-//   2^-89.60 for |x| <= 2^14 and 2^-92.65 for |x| <= 1; exp_budget::
-//   exp_error gives the figure for any x_max, and |lo| <= 2^-50.4 |hi|
-//   (exp_budget::low_ratio).
+//   2^-91.70 for |x| <= 2^14 and 2^-92.84 for |x| <= 1: error_to_x_max
+//   and error_to_1 below, checked against exp_error at compile time.
 //
 //   Products that underflow (rh below 2^-480, where rh^2's error is not a
 //   double) lose less than 2^-1000 absolute, which the budget adds.
@@ -118,8 +129,8 @@ extern const double exp_q6;
 
 // exp(x) = 2^k (hi + lo), within exp_budget::exp_error.
 struct exp_extended_value {
-    double hi;  // in [1 - 2^-13, 2 (1 + 2^-13)]
-    double lo;
+    double hi;  // in [1 - 2^-13.5, 2 (1 + 2^-13.5)]
+    double lo;  // |lo| <= u |hi|
     int k;
 };
 
@@ -127,14 +138,14 @@ struct exp_extended_value {
 // and their static_asserts, and the test's measure.
 namespace exp_budget {
 
-inline constexpr double x_max = 0x1p14;             // |xh| <= x_max
-inline constexpr double scale = 0x1.71547652b82ffp12;     // 2^12 / log(2), above it by less than 2u
-inline constexpr double ln2_scaled = 0x1.62e42fefa39f0p-13;  // log(2)/2^12, above it
-inline constexpr double ln2_part2_max = 0x1p-39;    // |L2| (checked by the generator)
-inline constexpr double ln2_part3_max = 0x1.bp-68;     // |L3| (checked by the generator)
-inline constexpr double ln2_parts_error = 0x1.8p-123;  // |log(2)/2^12 - L1 - L2 - L3| (checked)
-inline constexpr double table_error = 0x1p-106;     // each table entry, relative (checked)
-inline constexpr double underflow = 0x1p-1000;      // products below the normal range, absolute
+inline constexpr double x_max = 0x1p14;                      // |xh| <= x_max
+inline constexpr double scale = 0x1.71547652b82ffp12;        // 2^12 / log(2), above it by less than 2u (checked)
+inline constexpr double ln2_scaled = 0x1.62e42fefa39f0p-13;  // log(2)/2^12, above it (checked)
+inline constexpr double ln2_part2_max = 0x1p-39;             // |L2| (checked by the generator)
+inline constexpr double ln2_part3_max = 0x1.bp-68;           // |L3|, 2^-67.25 (checked)
+inline constexpr double ln2_parts_error = 0x1.8p-123;        // |log(2)/2^12 - L1 - L2 - L3|, 2^-122.4 (checked)
+inline constexpr double table_error = 0x1p-106;              // each table entry, relative (checked)
+inline constexpr double underflow = 0x1p-1000;               // products below the normal range, absolute
 
 struct bound {
     double error;  // |2^k (hi + lo) - exp(x)| <= error exp(x)
