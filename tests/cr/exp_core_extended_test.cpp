@@ -4,7 +4,7 @@
 // derives, as exp_budget::exp_error evaluates it for the argument's |x|,
 // and |lo| within u |hi|, in both variants of the arithmetic.  The
 // arguments aim at the bound's worst: the ends of the reduction's
-// intervals (|r| largest), each table's first and last entries, r near 0,
+// intervals (|r| largest), every pair of the tables' entries, r near 0,
 // x near 0, near the overflow threshold 11356.5, near -11400 and near the
 // domain's end 2^14, and random long doubles.  The bound is proven there;
 // this confirms that the code is the code the proof describes (a wrong
@@ -64,15 +64,15 @@ long double random_long_double(std::mt19937_64& random, double lo, double hi)
     return random() % 2 ? -x : x;
 }
 
-// The arguments of one kind, the i-th of them.
-enum class kind { interval_ends, table_ends, r_near_zero, x_near_zero, overflow, reciprocal, domain_end, uniform, any };
-constexpr kind kinds[] = {kind::interval_ends, kind::table_ends, kind::r_near_zero, kind::x_near_zero, kind::overflow,
+// The i-th argument of a kind.
+enum class kind { interval_ends, table_entries, r_near_zero, x_near_zero, overflow, reciprocal, domain_end, uniform, any };
+constexpr kind kinds[] = {kind::interval_ends, kind::table_entries, kind::r_near_zero, kind::x_near_zero, kind::overflow,
                           kind::reciprocal,    kind::domain_end, kind::uniform,     kind::any};
 const char* name_of(kind k)
 {
     switch (k) {
     case kind::interval_ends: return "ends of the reduction's intervals";
-    case kind::table_ends: return "first and last table entries";
+    case kind::table_entries: return "every pair of table entries";
     case kind::r_near_zero: return "r near 0";
     case kind::x_near_zero: return "x near 0";
     case kind::overflow: return "near 11356.5";
@@ -87,7 +87,7 @@ const char* name_of(kind k)
 // The largest |N| of the tests' arguments within 11400.
 constexpr std::int64_t n_reach = 67000000;
 
-long double argument(kind k, std::mt19937_64& random)
+long double argument(kind k, int i, std::mt19937_64& random)
 {
     std::uniform_real_distribution<double> unit_interval(0.0, 1.0);
     std::uniform_int_distribution<std::int64_t> any_n(-n_reach, n_reach);
@@ -99,12 +99,12 @@ long double argument(kind k, std::mt19937_64& random)
     };
     switch (k) {
     case kind::interval_ends: return nudge(multiple_of_step(any_n(random), random() % 2 ? 0.5 : -0.5));
-    case kind::table_ends: {
-        // i1 and i2 each 0 or 63, r anywhere in its interval.
-        const std::int64_t i1 = random() % 2 ? 63 : 0;
-        const std::int64_t i2 = random() % 2 ? 63 : 0;
-        const std::int64_t n = (any_n(random) >> exp_index_bits << exp_index_bits) + (i1 << exp_first_bits) + i2;
-        return multiple_of_step(n, unit_interval(random) - 0.5);
+    case kind::table_entries: {
+        // Every pair of entries in turn (i = 64 i1 + i2), r at an end of
+        // its interval or anywhere in it.
+        const std::int64_t n = (any_n(random) >> exp_index_bits << exp_index_bits) + (i & ((1 << exp_index_bits) - 1));
+        const double offset = random() % 2 ? (random() % 2 ? 0.5 : -0.5) : unit_interval(random) - 0.5;
+        return multiple_of_step(n, offset);
     }
     case kind::r_near_zero: return nudge(multiple_of_step(any_n(random), 0.0));
     case kind::x_near_zero: return random_long_double(random, -70, -10);
@@ -135,7 +135,7 @@ measured measure(Core core, kind k, int samples)
     mpfr_value x(precision), y(precision), value(precision), error(precision);
     measured m;
     for (int i = 0; i < samples; ++i) {
-        const long double arg = argument(k, random);
+        const long double arg = argument(k, i, random);
         const dd a = split_argument(arg);
         const exp_extended_value v = core(a.hi, a.lo);
         mpfr_set_ld(x, arg, MPFR_RNDN);  // exact
