@@ -89,33 +89,38 @@ constexpr std::int64_t n_reach = 67000000;
 
 long double argument(kind k, int i, std::mt19937_64& random)
 {
+    // One draw a statement, so that the arguments do not depend on the
+    // compiler's order of evaluation.
     std::uniform_real_distribution<double> unit_interval(0.0, 1.0);
     std::uniform_int_distribution<std::int64_t> any_n(-n_reach, n_reach);
     const auto ulps = static_cast<int>(random() % 5) - 2;  // a few ulps either way
     auto nudge = [&](long double x) {
-        for (int i = 0; i < ulps; ++i) x = std::nextafter(x, 1e5L);
-        for (int i = 0; i > ulps; --i) x = std::nextafter(x, -1e5L);
+        for (int u = 0; u < ulps; ++u) x = std::nextafter(x, 1e5L);
+        for (int u = 0; u > ulps; --u) x = std::nextafter(x, -1e5L);
         return x;
     };
+    const std::int64_t n = any_n(random);
+    const bool up = random() % 2 != 0;
+    const bool at_end = random() % 2 != 0;
+    const auto t = static_cast<long double>(unit_interval(random));
+    const auto bits = static_cast<int>(random() % 2048);
     switch (k) {
-    case kind::interval_ends: return nudge(multiple_of_step(any_n(random), random() % 2 ? 0.5 : -0.5));
+    case kind::interval_ends: return nudge(multiple_of_step(n, up ? 0.5 : -0.5));
     case kind::table_entries: {
         // Every pair of entries in turn (i = 64 i1 + i2), r at an end of
         // its interval or anywhere in it.
-        const std::int64_t n = (any_n(random) >> exp_index_bits << exp_index_bits) + (i & ((1 << exp_index_bits) - 1));
-        const double offset = random() % 2 ? (random() % 2 ? 0.5 : -0.5) : unit_interval(random) - 0.5;
-        return multiple_of_step(n, offset);
+        const std::int64_t m = (n >> exp_index_bits << exp_index_bits) + (i & ((1 << exp_index_bits) - 1));
+        return multiple_of_step(m, at_end ? (up ? 0.5 : -0.5) : static_cast<double>(t) - 0.5);
     }
-    case kind::r_near_zero: return nudge(multiple_of_step(any_n(random), 0.0));
+    case kind::r_near_zero: return nudge(multiple_of_step(n, 0.0));
     case kind::x_near_zero: return random_long_double(random, -70, -10);
-    case kind::overflow: return 11356.0L + static_cast<long double>(unit_interval(random));
-    case kind::reciprocal: return -11401.0L + 2.0L * static_cast<long double>(unit_interval(random));
+    case kind::overflow: return 11356.0L + t;
+    case kind::reciprocal: return -11401.0L + 2.0L * t;
     case kind::domain_end: {
-        const long double x = 0x1p14L - std::ldexp(static_cast<long double>(unit_interval(random)), -static_cast<int>(random() % 40));
-        return random() % 2 ? -x : x;
+        const long double x = 0x1p14L - std::ldexp(t, -(bits % 40));
+        return up ? -x : x;
     }
-    case kind::uniform: return 11400.0L * (2.0L * static_cast<long double>(unit_interval(random)) - 1.0L) +
-                               static_cast<long double>(random() % 2048) * 0x1p-60L;
+    case kind::uniform: return 11400.0L * (2.0L * t - 1.0L) + static_cast<long double>(bits) * 0x1p-60L;
     case kind::any: break;
     }
     return random_long_double(random, -70, 14);
