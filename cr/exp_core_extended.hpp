@@ -10,7 +10,8 @@
 //   u = 2^-53.  The callers pass |xl| <= 2u |xh| (the split of an 80-bit
 //   value: xh its top 53 bits, xl the low 11) and |xh| <= 2^14, beyond
 //   the largest argument whose exponential the 80-bit format holds
-//   (11356.5) and its reciprocal's (-11400); they run in round-to-nearest.
+//   (11356.5) and the least whose exponential is above half its least
+//   subnormal (-11399.5); they run in round-to-nearest.
 //   The reduction by 2^12 steps of log(2)/2^12 leaves |r| <= 2^-13.53, so
 //   that a series to r^6 (truncation 2^-107) suffices with only r + r^2/2
 //   in double-double; 2^(N/2^12) is the product of two tables of 64
@@ -31,7 +32,7 @@
 //          ulp(xh) and ulp(L1) = 2^-38, and |d| <= r_max + |N| 2^-39 + 2u
 //          |x| is below 2^53 times that (for N = 0, d = xh; |N| >= 1
 //          needs |xh| >= 2^-13.54; the generator checks L1 in [2^-13,
-//          2^-12) and |L2| <= 2^-39);
+//          2^-12), |log(2)/2^12 - L1| <= 2^-39 and |L2| <= 2^-39);
 //        a_hi + a_lo = d - N L2 and b_hi + b_lo = a_hi + xl exactly (2Sum);
 //        c = (a_lo + b_lo) - N L3 (a multiply-add: one rounding with FMA,
 //          two without) and rh + rl = b_hi + c exactly (2Sum), |rl| <=
@@ -141,7 +142,8 @@ namespace exp_budget {
 inline constexpr double x_max = 0x1p14;                      // |xh| <= x_max
 inline constexpr double scale = 0x1.71547652b82ffp12;        // 2^12 / log(2), above it by less than 2u (checked)
 inline constexpr double ln2_scaled = 0x1.62e42fefa39f0p-13;  // log(2)/2^12, above it (checked)
-inline constexpr double ln2_part2_max = 0x1p-39;             // |L2| (checked by the generator)
+inline constexpr double ln2_part1_error = 0x1p-39;           // |log(2)/2^12 - L1| (checked by the generator)
+inline constexpr double ln2_part2_max = 0x1p-39;             // |L2| (checked)
 inline constexpr double ln2_part3_max = 0x1.bp-68;           // |L3|, 2^-67.25 (checked)
 inline constexpr double ln2_parts_error = 0x1.8p-123;        // |log(2)/2^12 - L1 - L2 - L3|, 2^-122.4 (checked)
 inline constexpr double table_error = 0x1p-106;              // each table entry, relative (checked)
@@ -158,7 +160,7 @@ constexpr bound exp_error(double largest)
     // Step 1.
     const double n = largest * scale * (1 + 4 * unit) + 0.5;  // |N|
     const double r_max = (0.5 + 4 * unit * largest * scale) * ln2_scaled;
-    const double d = r_max + n * 0x1p-39 + 2 * unit * largest;
+    const double d = r_max + n * ln2_part1_error + 2 * unit * largest;
     const double a_hi = (d + n * ln2_part2_max) * (1 + unit);
     const double b_hi = (a_hi + 2 * unit * largest) * (1 + unit);
     const double lows = unit * (a_hi + b_hi);

@@ -10,9 +10,9 @@
 // 1/120 and 1/720 rounded to nearest.  The generator has checked that
 // each entry's hi is in [1, 2), |lo| <= 2^-53 hi and hi + lo is within
 // 2^-106 of the value, that every t1_hi t2_hi is below 2, that L1 is in
-// [2^-13, 2^-12), |L2| <= 2^-39, |L3| <= 0x1.bp-68 and L1 + L2 + L3 is within
-// 0x1.8p-123 of log(2)/2^12, and that each coefficient is within 2^-53
-// of its value, relative.
+// [2^-13, 2^-12) and within 2^-39 of log(2)/2^12, |L2| <= 2^-39, |L3| <=
+// 0x1.bp-68 and L1 + L2 + L3 is within 0x1.8p-123 of log(2)/2^12, and
+// that each coefficient is within 2^-53 of its value, relative.
 #include "exp_core_extended.hpp"
 
 namespace invhyp::cr::detail {

@@ -106,6 +106,8 @@ int main()
     mpfr_mul_2si(ln2, ln2, -12, MPFR_RNDN);  // exact
     const double l1 = rounded(ln2, 26);
     mpfr_sub_d(rest, ln2, l1, MPFR_RNDN);  // exact
+    require(mpfr_cmp_d(rest, budget::ln2_part1_error) <= 0 && mpfr_cmp_d(rest, -budget::ln2_part1_error) >= 0,
+            "|log(2)/2^12 - L1| <= 2^-39", 1);
     const double l2 = rounded(rest, 26);
     mpfr_sub_d(rest, rest, l2, MPFR_RNDN);  // exact
     const double l3 = mpfr_get_d(rest, MPFR_RNDN);
@@ -148,10 +150,10 @@ int main()
     std::printf("// 1/120 and 1/720 rounded to nearest.  The generator has checked that\n");
     std::printf("// each entry's hi is in [1, 2), |lo| <= 2^-53 hi and hi + lo is within\n");
     std::printf("// 2^-106 of the value, that every t1_hi t2_hi is below 2, that L1 is in\n");
-    std::printf("// [2^-13, 2^-12), |L2| <= 2^-39, |L3| <= %s and L1 + L2 + L3 is within\n",
-                hex(budget::ln2_part3_max).c_str());
-    std::printf("// %s of log(2)/2^12, and that each coefficient is within 2^-53\n", hex(budget::ln2_parts_error).c_str());
-    std::printf("// of its value, relative.\n");
+    std::printf("// [2^-13, 2^-12) and within 2^-39 of log(2)/2^12, |L2| <= 2^-39, |L3| <=\n");
+    std::printf("// %s and L1 + L2 + L3 is within %s of log(2)/2^12, and\n",
+                hex(budget::ln2_part3_max).c_str(), hex(budget::ln2_parts_error).c_str());
+    std::printf("// that each coefficient is within 2^-53 of its value, relative.\n");
     std::printf("#include \"exp_core_extended.hpp\"\n\n");
     std::printf("namespace invhyp::cr::detail {\n\n");
     std::printf("const double exp_scale_extended = %s;\n", hex(c).c_str());
