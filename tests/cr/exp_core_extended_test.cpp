@@ -8,8 +8,9 @@
 // x near 0, near the overflow threshold 11356.5, near -11400 and near the
 // domain's end 2^14, and random long doubles.  The bound is proven there;
 // this confirms that the code is the code the proof describes (a wrong
-// coefficient, a dropped term or a table entry off by an ulp shows up as
-// an error far above the bound).
+// coefficient, a dropped term or a table entry's high part off by an ulp
+// shows up as an error far above the bound; errors within it, such as an
+// entry's low part off by an ulp, are the generator test's to catch).
 #include "cr/detail.hpp"
 #include "cr/exp_core_extended.hpp"
 #include "cr/extended.hpp"
@@ -64,7 +65,7 @@ long double random_long_double(std::mt19937_64& random, double lo, double hi)
     return random() % 2 ? -x : x;
 }
 
-// The i-th argument of a kind.
+// The kinds of arguments.
 enum class kind { interval_ends, table_entries, r_near_zero, x_near_zero, overflow, reciprocal, domain_end, uniform, any };
 constexpr kind kinds[] = {kind::interval_ends, kind::table_entries, kind::r_near_zero, kind::x_near_zero, kind::overflow,
                           kind::reciprocal,    kind::domain_end, kind::uniform,     kind::any};
@@ -87,6 +88,7 @@ const char* name_of(kind k)
 // The largest |N| of the tests' arguments within 11400.
 constexpr std::int64_t n_reach = 67000000;
 
+// The i-th argument of kind k.
 long double argument(kind k, int i, std::mt19937_64& random)
 {
     // One draw a statement, so that the arguments do not depend on the
