@@ -314,6 +314,35 @@ std::vector<std::unique_ptr<mpfr_value>> zeroed_values(int count, mpfr_prec_t pr
     return v;
 }
 
+// The largest of error_at over [lo, hi]: sampled at samples + 1 equally
+// spaced points, then each local maximum refined by golden-section search
+// of the given number of steps.
+template <class F>
+double largest_on(double lo, double hi, F error_at, int samples = 128, int steps = 50)
+{
+    double largest = 0;
+    std::vector<double> errors(static_cast<std::size_t>(samples) + 1);
+    for (int i = 0; i <= samples; ++i) {
+        errors[static_cast<std::size_t>(i)] = error_at(lo + (hi - lo) * i / samples);
+        largest = std::max(largest, errors[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 1; i < samples; ++i) {
+        if (errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i - 1)] ||
+            errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i + 1)])
+            continue;
+        double l = lo + (hi - lo) * (i - 1) / samples, r = lo + (hi - lo) * (i + 1) / samples;
+        for (int step = 0; step < steps; ++step) {
+            const double m1 = l + (r - l) * 0.381966, m2 = r - (r - l) * 0.381966;
+            if (error_at(m1) > error_at(m2))
+                r = m2;
+            else
+                l = m1;
+        }
+        largest = std::max(largest, error_at((l + r) / 2));
+    }
+    return largest;
+}
+
 // The weighted least-squares coefficients c[0], ..., c[degree] of the
 // form's target, see above.
 std::vector<std::unique_ptr<mpfr_value>> solve_series(const series_form& form)
@@ -414,27 +443,7 @@ series_fit fit_series(const series_form& form)
         mpfr_exp2(t, t, MPFR_RNDN);
         return std::fabs(series_error(t, form, fit));
     };
-    std::vector<double> errors(samples + 1);
-    double largest = 0.0;
-    for (int i = 0; i <= samples; ++i) {
-        errors[static_cast<std::size_t>(i)] = error_at(lo2 + (hi2 - lo2) * i / samples);
-        largest = std::max(largest, errors[static_cast<std::size_t>(i)]);
-    }
-    for (int i = 1; i < samples; ++i) {
-        if (errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i - 1)] ||
-            errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i + 1)])
-            continue;
-        double l = lo2 + (hi2 - lo2) * (i - 1) / samples, r = lo2 + (hi2 - lo2) * (i + 1) / samples;
-        for (int step = 0; step < 60; ++step) {
-            const double m1 = l + (r - l) * 0.381966, m2 = r - (r - l) * 0.381966;
-            if (error_at(m1) > error_at(m2))
-                r = m2;
-            else
-                l = m1;
-        }
-        largest = std::max(largest, error_at((l + r) / 2));
-    }
-    fit.largest_error = largest;
+    fit.largest_error = largest_on(lo2, hi2, error_at, samples, 60);
     return fit;
 }
 
@@ -657,35 +666,6 @@ struct chebyshev_samples {
         }
     }
 };
-
-// The largest of error_at over [lo, hi]: sampled at 129 equally spaced
-// points, then each local maximum refined by golden-section search.
-template <class F>
-double largest_on(double lo, double hi, F error_at)
-{
-    constexpr int samples = 128;
-    double largest = 0;
-    std::vector<double> errors(samples + 1);
-    for (int i = 0; i <= samples; ++i) {
-        errors[static_cast<std::size_t>(i)] = error_at(lo + (hi - lo) * i / samples);
-        largest = std::max(largest, errors[static_cast<std::size_t>(i)]);
-    }
-    for (int i = 1; i < samples; ++i) {
-        if (errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i - 1)] ||
-            errors[static_cast<std::size_t>(i)] < errors[static_cast<std::size_t>(i + 1)])
-            continue;
-        double l = lo + (hi - lo) * (i - 1) / samples, r = lo + (hi - lo) * (i + 1) / samples;
-        for (int step = 0; step < 50; ++step) {
-            const double m1 = l + (r - l) * 0.381966, m2 = r - (r - l) * 0.381966;
-            if (error_at(m1) > error_at(m2))
-                r = m2;
-            else
-                l = m1;
-        }
-        largest = std::max(largest, error_at((l + r) / 2));
-    }
-    return largest;
-}
 
 // The stored polynomial at d, minus y, over y.
 double piece_error(const piece_fit& fit, double c, double d, piece_function f)
