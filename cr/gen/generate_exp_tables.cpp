@@ -7,6 +7,7 @@
 // exp_core.hpp rest on, and fails (exit status 1, nothing printed) if one
 // does not hold.  tests/cr runs it and compares its output with the
 // committed file.
+#include "cr/gen/checks.hpp"
 #include "cr/exp_core.hpp"
 #include "tools/mpfr_value.hpp"
 
@@ -24,21 +25,10 @@ using invhyp::mpfr_value;
 
 constexpr mpfr_prec_t wide = 512;  // every difference of a double and a value here is exact at it
 
-bool failed = false;
-void require(bool ok, const char* what, int i)
-{
-    if (!ok) {
-        std::fprintf(stderr, "invhyp_cr_generate_exp_tables: %s fails at i = %d\n", what, i);
-        failed = true;
-    }
-}
+using invhyp::cr::gen::hex;
 
-std::string hex(double x)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%a", x);
-    return text;
-}
+// The checks of the properties the tables must have (checks.hpp).
+invhyp::cr::gen::checks checks("invhyp_cr_generate_exp_tables", "i");
 
 // |a - b| <= bound, a and b at any precision.
 bool within(mpfr_srcptr a, mpfr_srcptr b, double bound)
@@ -71,15 +61,15 @@ int print_exp_table()
     mpfr_div_2si(step, step, exp_index_bits, MPFR_RNDN);  // exact
     mpfr_mul_2si(scaled, step, 42, MPFR_RNDN);
     mpfr_rint(scaled, scaled, MPFR_RNDN);
-    require(mpfr_cmp_d(scaled, 0x1p34) < 0, "step_hi has at most 34 significant bits", -1);
+    checks.require(mpfr_cmp_d(scaled, 0x1p34) < 0, "step_hi has at most 34 significant bits", -1);
     mpfr_div_2si(scaled, scaled, 42, MPFR_RNDN);
     const double step_hi = nearest(scaled);  // exact
     mpfr_sub_d(rest, step, step_hi, MPFR_RNDN);
     const double step_lo = nearest(rest);
-    require(std::fabs(step_lo) <= 0x1p-43, "|step_lo| <= 2^-43", -1);
+    checks.require(std::fabs(step_lo) <= 0x1p-43, "|step_lo| <= 2^-43", -1);
     mpfr_sub_d(rest, rest, step_lo, MPFR_RNDN);
     mpfr_abs(rest, rest, MPFR_RNDN);
-    require(mpfr_cmp_d(rest, 0x1p-97) <= 0, "|L - step_hi - step_lo| <= 2^-97", -1);
+    checks.require(mpfr_cmp_d(rest, 0x1p-97) <= 0, "|L - step_hi - step_lo| <= 2^-97", -1);
 
     // The second step's split: step_hi + step_mid + step_tail, step_mid of
     // at most 34 significant bits.
@@ -89,11 +79,11 @@ int print_exp_table()
     const double step_mid = nearest(mid);  // exact
     mpfr_sub_d(rest, rest, step_mid, MPFR_RNDN);
     const double step_tail = nearest(rest);
-    require(std::fabs(step_mid) <= 0x1p-43, "|step_mid| <= 2^-43", -1);
-    require(std::fabs(step_tail) <= 0x1p-77, "|step_tail| <= 2^-77", -1);
+    checks.require(std::fabs(step_mid) <= 0x1p-43, "|step_mid| <= 2^-43", -1);
+    checks.require(std::fabs(step_tail) <= 0x1p-77, "|step_tail| <= 2^-77", -1);
     mpfr_sub_d(rest, rest, step_tail, MPFR_RNDN);
     mpfr_abs(rest, rest, MPFR_RNDN);
-    require(mpfr_cmp_d(rest, 0x1p-130) <= 0, "|L - step_hi - step_mid - step_tail| <= 2^-130", -1);
+    checks.require(mpfr_cmp_d(rest, 0x1p-130) <= 0, "|L - step_hi - step_mid - step_tail| <= 2^-130", -1);
 
     // 256/log(2) rounded, and the reduction's bounds with it: |kd| < 2^19
     // and 19 bits; |r| <= L (1/2 + eps) <= tau, eps the rounding of t, the
@@ -109,12 +99,12 @@ int print_exp_table()
     mpfr_set_d(bound, exp_core_max * 0x1p-52, MPFR_RNDU);                 // |xl| (exact)
     mpfr_mul(bound, bound, inverse, MPFR_RNDU);
     mpfr_add(error, error, bound, MPFR_RNDU);
-    require(mpfr_cmp_d(error, std::exp2(-32.9)) <= 0, "|x/L - kd| <= 1/2 + 2^-32.9", -1);
+    checks.require(mpfr_cmp_d(error, std::exp2(-32.9)) <= 0, "|x/L - kd| <= 1/2 + 2^-32.9", -1);
     mpfr_add_d(bound, error, 0.5, MPFR_RNDU);
     mpfr_mul(bound, bound, step, MPFR_RNDU);
-    require(mpfr_cmp_d(bound, exp_tau) <= 0, "|r| <= tau", -1);
-    require(exp_tau < std::exp2(-9.5287), "tau < 2^-9.5287", -1);
-    require(std::floor(t_max + 0.5) + 1 < 0x1p19 && std::log2(t_max + 1.5) < 18.072, "|kd| < 2^18.072", -1);
+    checks.require(mpfr_cmp_d(bound, exp_tau) <= 0, "|r| <= tau", -1);
+    checks.require(exp_tau < std::exp2(-9.5287), "tau < 2^-9.5287", -1);
+    checks.require(std::floor(t_max + 0.5) + 1 < 0x1p19 && std::log2(t_max + 1.5) < 18.072, "|kd| < 2^18.072", -1);
 
     // The coefficients 1/n! rounded to nearest, each within the bound the
     // Method uses, and for n = 3 and 4 their rests, likewise.
@@ -125,12 +115,12 @@ int print_exp_table()
     for (unsigned n = 3; n <= 8; ++n) {
         c[n] = inverse_factorial(n, exact);
         mpfr_set_d(rounded, c[n], MPFR_RNDN);
-        require(within(rounded, exact, coefficient_error[n]), "|c_n - 1/n!| within its bound", static_cast<int>(n));
+        checks.require(within(rounded, exact, coefficient_error[n]), "|c_n - 1/n!| within its bound", static_cast<int>(n));
         if (n <= 4) {
             mpfr_sub_d(rest, exact, c[n], MPFR_RNDN);
             c_lo[n] = nearest(rest);
             mpfr_add_d(rounded, rounded, c_lo[n], MPFR_RNDN);  // exact
-            require(within(rounded, exact, coefficient_error[n] * 0x1p-53), "|c_n + c_n_lo - 1/n!| within its bound",
+            checks.require(within(rounded, exact, coefficient_error[n] * 0x1p-53), "|c_n + c_n_lo - 1/n!| within its bound",
                     static_cast<int>(n));
         }
     }
@@ -145,14 +135,14 @@ int print_exp_table()
         const double hi = nearest(t);
         mpfr_sub_d(rest, t, hi, MPFR_RNDN);
         const double lo = nearest(rest) + 0.0;  // +0, not -0, for i = 0
-        require(hi >= 1.0 && hi < 2.0, "1 <= T_hi < 2", i);
-        require(std::fabs(lo) <= 0x1p-53, "|T_lo| <= 2^-53", i);
+        checks.require(hi >= 1.0 && hi < 2.0, "1 <= T_hi < 2", i);
+        checks.require(std::fabs(lo) <= 0x1p-53, "|T_lo| <= 2^-53", i);
         mpfr_set_d(sum, hi, MPFR_RNDN);
         mpfr_add_d(sum, sum, lo, MPFR_RNDN);  // exact
-        require(within(sum, t, 0x1p-106), "|T_hi + T_lo - 2^(i/256)| <= 2^-106", i);
+        checks.require(within(sum, t, 0x1p-106), "|T_hi + T_lo - 2^(i/256)| <= 2^-106", i);
         table.push_back({hi, lo});
     }
-    if (failed) return 1;
+    if (checks.failed()) return 1;
 
     std::printf("// Generated by invhyp_cr_generate_exp_tables (cr/gen/generate_exp_tables.cpp);\n");
     std::printf("// do not edit.  To regenerate:\n");
