@@ -131,6 +131,9 @@ binary_value mpfr_rounded(function f, binary_value x, int precision, direction d
     case function::asinh: mpfr_asinh(y, a, rnd); break;
     case function::acosh: mpfr_acosh(y, a, rnd); break;
     case function::atanh: mpfr_atanh(y, a, rnd); break;
+    case function::sinh: mpfr_sinh(y, a, rnd); break;
+    case function::cosh: mpfr_cosh(y, a, rnd); break;
+    case function::tanh: mpfr_tanh(y, a, rnd); break;
     }
     mpz_t m;
     mpz_init(m);
