@@ -161,23 +161,24 @@ TEST(AccurateForward, EdgesMatchMpfr)
             for (const int limbs : {limbs_128, limbs_2048}) expect_around(f, edge.t, 3, limbs, edge.what);
 }
 
-// tanh(x) within k ulps of 1 at 64 bits, 1 - k 2^-64, k = 1 to 8, at
-// x = log((2^65 - k) / k) / 2 (where (1 - t)/(1 + t) = e^-2x), so that
-// both the values just below 1 and their midpoints are approached; and
-// at 53 bits, 1 - k 2^-53.
+// tanh(x) near 1 - j 2^-(p + 1), j = 1 to 16, at p = 53 and 64 bits: x =
+// atanh of it, so that tanh(x) comes within about 2^-120 of the values
+// just below 1 (even j, the directed modes' boundaries) and of the
+// midpoints between them (odd j, the boundaries of rounding to nearest).
 TEST(AccurateForward, TanhWithinAFewUlpsOfOne)
 {
     for (const int bits : {53, 64}) {
-        for (int k = 1; k <= 8; ++k) {
+        for (int j = 1; j <= 16; ++j) {
             mpfr_t t, x;
             mpfr_inits2(128, t, x, static_cast<mpfr_ptr>(nullptr));
-            mpfr_set_ui_2exp(t, static_cast<unsigned long>(k), -bits, MPFR_RNDN);  // k 2^-bits
-            mpfr_ui_sub(t, 1, t, MPFR_RNDN);                                      // 1 - k 2^-bits, exact
+            mpfr_set_ui_2exp(t, static_cast<unsigned long>(j), -(bits + 1), MPFR_RNDN);  // j 2^-(p + 1)
+            mpfr_ui_sub(t, 1, t, MPFR_RNDN);                                             // exact
             mpfr_atanh(x, t, MPFR_RNDN);
             const long double a = mpfr_get_ld(x, MPFR_RNDN);
             mpfr_clears(t, x, static_cast<mpfr_ptr>(nullptr));
             for (const int limbs : {limbs_128, limbs_1024})
-                expect_around(function::tanh, a, 2, limbs, "tanh near 1 - " + std::to_string(k) + " ulps");
+                expect_around(function::tanh, a, 2, limbs, "tanh near 1 - " + std::to_string(j) + " 2^-" +
+                                                                std::to_string(bits + 1));
         }
     }
 }
