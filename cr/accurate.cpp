@@ -1,5 +1,5 @@
-// The accurate path: asinh, acosh and atanh of an exact binary value,
-// correctly rounded, by Ziv's strategy (Ziv 1991): evaluate with a
+// The accurate path: asinh, acosh, atanh, sinh, cosh and tanh of an exact
+// binary value, correctly rounded, by Ziv's strategy (Ziv 1991): evaluate with a
 // rigorous error bound, round both ends of the enclosure, and raise the
 // working precision until they agree.
 //
@@ -71,14 +71,66 @@
 //   thus lies below L_j by less than (K + 1) 2^-G <= (G + 1) 2^-64 ulps
 //   of F, under 1; truncating it to F bits adds < 1 ulp: c = 2.
 //
+//   sinh, cosh and tanh (x >= 2^-64, exact; x < 2^15 for sinh and cosh,
+//   whose callers handle overflow; tanh's x below 32, the larger ones
+//   being decided as below) go through the exponential.
+//
+//     Reduction: e^x = 2^k e^r, r = x - k log(2).  With L = log(2)
+//     truncated (below it by < c ulps), k is the integer with
+//     0 <= r' = x - k L < L (a guess from x in double, moved by one until
+//     it holds; k L is exact, k < 2^16), so r' < log(2) and
+//     0 <= r' - r < c k ulps.
+//     e^r' by its Taylor series: E = 1 + r' + sum of T_i, T_i =
+//     floor(floor(T_(i-1) r') / i), until T_i = 0.  With t_i = r'^i / i!
+//     and e_i = t_i - T_i >= 0: e_1 = 0 and e_i < (e_(i-1) r' + 1) / i + 1
+//     < 2 for every i (r' < 1).  The first T_m = 0 leaves t_m < 2 ulps
+//     and a tail below t_m / (1 - r'/(m + 1)) <= 1.5 t_m < 3 ulps (m >= 2).
+//     So e^r' - E lies in [0, 2 N + 3) ulps, N the terms T_i added; and
+//     e^r' - e^r lies in [0, 2 c k) (the derivative is below e^r' < 2):
+//     E is within e_E = 2 N + 3 + 2 c k ulps of e^r, and 1 <= E < 2.
+//     1/E: the quotient is within e_E + 2 ulps of e^-r: E >= 1 and
+//     e^r > 1 - c k 2^-F (r > -c k ulps), so the reciprocals differ by
+//     |E - e^r| / (E e^r) < e_E + 1 ulps (e_E c k < 2^(F-1)), and the
+//     division truncates (< 1 ulp).  Over 4^k for k >= 1: a right shift
+//     by 2k, truncating (< 1 ulp; bits shifted beyond the number dropped
+//     within it), the earlier error a quarter: counted
+//     floor((e_E + 2) / 4) + 2.
+//     sinh and cosh: x = k log(2) + r gives sinh(x) = 2^(k-1) (e^r -
+//     4^-k e^-r) and cosh(x) = 2^(k-1) (e^r + 4^-k e^-r): V = E -+ the
+//     shifted reciprocal, within the sum of the two counts; the result is
+//     2^(k-1) V, V in [3/4, 2) for sinh (k >= 1: no cancellation) and
+//     [1, 3) for cosh.
+//     sinh for k = 0 (x < L < 1), where e^r - e^-r cancels: its series
+//     x + x^3/3! + ..., with s = x^2 truncated (< 1 ulp below) and T_i =
+//     floor(floor(T_(i-1) s) / (2i (2i + 1))), T_0 = x; as above e_i <
+//     (e_(i-1) + 2) / 6 + 1 < 2, and the first T_m = 0 leaves a tail
+//     below 1.06 t_m < 3 ulps: 2 N + 3 ulps, the result R 2^-F.
+//     tanh = sinh / cosh: for k >= 1 the quotient of the two V above
+//     (both scaled by 2^(k-1)); for k = 0, 2 sinh(x) from the series
+//     (its count doubled) over E + 1/E = 2 cosh(x).  For a quotient
+//     a' / b' of approximations of a / b (a < b, b and b' >= 1):
+//     a'/b' - a/b = (a' - a)/b' + (a/b)(b - b')/b', at most the sum of
+//     the two counts; the division adds < 1 ulp (counted 2).
+//     tanh for x >= 32: 0 < 1 - tanh(x) = 2 / (e^2x + 1) < 2 e^-64 <
+//     2^-91, within (1 - 2^-(p + 1), 1) for every precision p <= 64:
+//     the rounding is 1, or 1 - 2^-p downward, without evaluation.
+//   Storage: at most 11 numbers alive at once (the step's three, x, E,
+//   tanh's numerator and denominator, combine's two and its division's
+//   two; the exponential's three and its product's two come before).
+//
 //   Rounding: both ends are rounded to the result precision in the
-//   requested direction (ties to even for nearest).  Rounding is monotonic,
-//   so when the two agree, that is the correctly rounded result.  The
-//   values here are transcendental except at x = 0 (asinh, atanh) and x = 1
-//   (acosh), which the callers handle (Lindemann-Weierstrass: log of an
-//   algebraic number other than 1 is transcendental, and so are these
-//   values for every rational x but those), so the exact value is never a
-//   rounding boundary and a precise enough enclosure always decides.
+//   requested direction (ties to even for nearest), once the lower end
+//   has more than precision + 1 significant bits (tiny results may not at
+//   the first steps, which then count as undecided).  Rounding is
+//   monotonic, so when the two agree, that is the correctly rounded
+//   result.  The values here are transcendental except at x = 0 (asinh,
+//   atanh, sinh, cosh, tanh) and x = 1 (acosh), which the callers handle
+//   (Lindemann-Weierstrass: log of an algebraic number other than 1 is
+//   transcendental, and so are these values for every rational x but
+//   those; e^x is transcendental for algebraic x != 0, and sinh, cosh or
+//   tanh of x algebraic would make e^x a root of a quadratic with
+//   algebraic coefficients), so the exact value is never a rounding
+//   boundary and a precise enough enclosure always decides.
 //
 //   Precision: F = 128 first, then doubling (256, 512, 1024, 2048, ...)
 //   until both ends round alike.  At 128 bits the enclosure's relative
@@ -86,8 +138,12 @@
 //   here (their results exceed 2^-27, and B < 2^9), so a result is
 //   undecided only when the exact value lies within 2^-90 of a rounding
 //   boundary, and at 256 bits within 2^-218; the hard cases found here
-//   (tests/cr) come as close as 2^-107.  B grows only linearly in F (the
-//   series has F / 63 terms, c <= 2), so the enclosure's width goes to
+//   (tests/cr) come as close as 2^-107.  For sinh, cosh and tanh the count
+//   stays below 2^18 (2 c k < 2^17 for x < 2^15, the series' terms below
+//   F); their results of x >= 2^-64 exceed 2^-65, so that the first step
+//   holds 63 of their bits or more, and the steps go on until the lower
+//   end holds enough.  B grows only linearly in F (the
+//   series have fewer than F terms, c <= 2), so the enclosure's width goes to
 //   zero as F doubles, and since the exact value is not a boundary, some
 //   step decides: correct rounding rests on the error counts above and on
 //   the transcendence of the values, with no bound on the precision
@@ -104,7 +160,8 @@
 //   rounded.
 //
 // Special cases: none here; the callers pass positive arguments within the
-// domain, away from the exact cases.
+// domain, away from the exact cases (and sinh and cosh arguments below
+// their overflow thresholds in their format, under 2^15).
 #include "accurate.hpp"
 
 #include "rounding.hpp"
@@ -747,7 +804,7 @@ u64 sinh_series(const fixed& r, const fixed& x, workspace& ws)
 }
 
 // v = E + 2^-2k / E (cosh) or E - 2^-2k / E (sinh, for k >= 1), so that
-// cosh or sinh of x is 2^(k - 1) v, with E's error count e_error; returns
+// cosh or sinh of x is 2^(k - 1) v, with E's error count z.error; returns
 // v's.  v is not e.
 u64 combine(const fixed& v, const fixed& e, exponent_and_error z, bool subtract_it, workspace& ws)
 {
@@ -756,11 +813,11 @@ u64 combine(const fixed& v, const fixed& e, exponent_and_error z, bool subtract_
     const fixed one = s.take(n);
     const fixed inverse = s.take(n);
     set_scaled(one, 1, 0);
-    divide(inverse, one, e, ws);  // within e_error + 1 ulps of e^-r: 1/E moves by at most E's error (E, e^r >= 1)
-    u64 inverse_error = z.error + 1;
+    divide(inverse, one, e, ws);  // within e_E + 2 ulps of e^-r (see the Method)
+    u64 inverse_error = z.error + 2;
     if (z.k != 0) {
         // Over 4^k (<= 1/4): the shift truncates (< 1 ulp), the earlier
-        // error a quarter or less, rounded up.
+        // error a quarter or less, rounded up (+ 1).
         const u64 shift = 2 * z.k;
         if (shift >= static_cast<u64>(64 * n))
             clear(inverse);
