@@ -10,10 +10,12 @@
 // evaluation.
 #include "cr/accurate.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
+#include "tools/cr_check/reference.hpp"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -179,6 +181,32 @@ TEST(AccurateForward, TanhWithinAFewUlpsOfOne)
             for (const int limbs : {limbs_128, limbs_1024})
                 expect_around(function::tanh, a, 2, limbs, "tanh near 1 - " + std::to_string(j) + " 2^-" +
                                                                 std::to_string(bits + 1));
+        }
+    }
+}
+
+// The double entry (accurate_double) in the four modes, against the
+// double reference (tools/cr_check/reference.hpp), on random arguments of
+// either sign with 2^-30 <= |x| and, for sinh and cosh, finite results:
+// cosh's result is positive whatever x's sign, sinh and tanh take it.
+TEST(AccurateForward, DoubleEntryMatchesTheReference)
+{
+    constexpr invhyp::cr::rounding modes[] = {invhyp::cr::rounding::to_nearest, invhyp::cr::rounding::upward,
+                                              invhyp::cr::rounding::downward, invhyp::cr::rounding::toward_zero};
+    for (const function f : forward_functions) {
+        invhyp::cr_check::argument_source<double> arguments(f, 4000 + static_cast<int>(f));
+        for (int checked = 0; checked < INVHYP_ACCURATE_SAMPLES;) {
+            const double x = arguments.next();
+            if (!std::isfinite(x) || std::fabs(x) < 0x1p-30 || (f != function::tanh && std::fabs(x) >= 0x1.6p9))
+                continue;
+            const invhyp::cr_check::rounded<double> want = invhyp::cr_check::correctly_rounded(f, x);
+            for (int m = 0; m < 4; ++m) {
+                const double got = accurate_double(f, x, modes[m]);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want.value[m]))
+                    << name(f) << "(" << std::hexfloat << x << ") " << invhyp::cr_check::mode_names[m] << ": got "
+                    << got << ", want " << want.value[m] << std::defaultfloat;
+            }
+            ++checked;
         }
     }
 }
