@@ -11,6 +11,7 @@
 #include "cr/accurate.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
 #include "tools/cr_check/reference.hpp"
+#include "tools/cr_check/reference_extended.hpp"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 namespace {
@@ -208,6 +210,54 @@ TEST(AccurateForward, DoubleEntryMatchesTheReference)
             }
             ++checked;
         }
+    }
+}
+
+// The references' cases that the forward functions add, per mode (to
+// nearest, upward, downward, toward zero), from their mathematics: sinh
+// and cosh beyond the overflow thresholds (infinity, or the largest finite
+// value where the mode rounds toward zero), tanh of large arguments (1, or
+// the value below it where the mode rounds toward zero), and, in extended,
+// the stand-ins of the arguments below 2^-64: cosh just above 1, sinh just
+// beyond x, tanh just inside it.
+TEST(AccurateForward, ReferencesOfTheForwardFunctions)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double dmax = std::numeric_limits<double>::max();
+    constexpr long double linf = std::numeric_limits<long double>::infinity();
+    constexpr long double lmax = std::numeric_limits<long double>::max();
+    const struct {
+        function f;
+        double x;
+        double want[4];
+    } doubles[] = {
+        {function::sinh, 711.0, {inf, inf, dmax, dmax}},
+        {function::sinh, -711.0, {-inf, -dmax, -inf, -dmax}},
+        {function::cosh, -711.0, {inf, inf, dmax, dmax}},
+        {function::tanh, 40.0, {1.0, 1.0, 1.0 - 0x1p-53, 1.0 - 0x1p-53}},
+        {function::tanh, -0x1p900, {-1.0, -1.0 + 0x1p-53, -1.0, -1.0 + 0x1p-53}},
+    };
+    for (const auto& c : doubles) {
+        const invhyp::cr_check::rounded<double> got = invhyp::cr_check::correctly_rounded(c.f, c.x);
+        for (int m = 0; m < 4; ++m)
+            EXPECT_EQ(got.value[m], c.want[m]) << name(c.f) << "(" << c.x << ") " << invhyp::cr_check::mode_names[m];
+    }
+    const struct {
+        function f;
+        long double x;
+        long double want[4];
+    } extendeds[] = {
+        {function::sinh, 11400.0L, {linf, linf, lmax, lmax}},
+        {function::cosh, -11357.3L, {linf, linf, lmax, lmax}},
+        {function::tanh, 1e6L, {1.0L, 1.0L, 1.0L - 0x1p-64L, 1.0L - 0x1p-64L}},
+        {function::cosh, 0x1p-100L, {1.0L, 1.0L + 0x1p-63L, 1.0L, 1.0L}},
+        {function::sinh, -0x1p-100L, {-0x1p-100L, -0x1p-100L, -0x1.0000000000000002p-100L, -0x1p-100L}},
+        {function::tanh, 0x1p-100L, {0x1p-100L, 0x1p-100L, 0x1.fffffffffffffffep-101L, 0x1.fffffffffffffffep-101L}},
+    };
+    for (const auto& c : extendeds) {
+        const invhyp::cr_check::rounded<long double> got = invhyp::cr_check::correctly_rounded(c.f, c.x);
+        for (int m = 0; m < 4; ++m)
+            EXPECT_EQ(got.value[m], c.want[m]) << name(c.f) << "(" << c.x << ") " << invhyp::cr_check::mode_names[m];
     }
 }
 
