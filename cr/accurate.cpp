@@ -1,7 +1,7 @@
 // The accurate path: asinh, acosh, atanh, sinh, cosh and tanh of an exact
-// binary value, correctly rounded, by Ziv's strategy (Ziv 1991): evaluate with a
-// rigorous error bound, round both ends of the enclosure, and raise the
-// working precision until they agree.
+// binary value, correctly rounded, by Ziv's strategy (Ziv 1991): evaluate
+// with a rigorous error bound, round both ends of the enclosure, and raise
+// the working precision until they agree.
 //
 // Method
 //
@@ -837,6 +837,7 @@ u64 combine(const fixed& v, const fixed& e, exponent_and_error z, bool subtract_
 evaluation evaluate_forward(function f, normalised x, const fixed& value, workspace& ws)
 {
     const int n = value.n;
+    if (x.e >= 15) __builtin_trap();  // beyond the engine's domain (k would pass 2^16): a defect of the caller
     scratch s(ws);
     const fixed fx = s.take(n);
     set_scaled(fx, x.significand, x.e - 63);  // x, exact (2^-64 <= x < 2^15)

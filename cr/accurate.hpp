@@ -1,7 +1,7 @@
 // The accurate path of the correctly rounded family: asinh, acosh, atanh,
-// sinh, cosh and tanh of an exact binary value, rounded to a given precision in a given
-// direction, by raising the working precision until the rounding is
-// decided.  Its method is in accurate.cpp.  The double functions call it
+// sinh, cosh and tanh of an exact binary value, rounded to a given
+// precision in a given direction, by raising the working precision until
+// the rounding is decided.  Its method is in accurate.cpp.  The double functions call it
 // when their fast path cannot decide; it serves any result precision up to
 // 64 bits (the extended family's too).
 #pragma once
