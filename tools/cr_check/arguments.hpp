@@ -32,8 +32,8 @@ public:
         case function::asinh: return signed_(asinh_magnitude(kind));
         case function::acosh: return acosh_argument(kind);
         case function::atanh: return signed_(atanh_magnitude(kind));
-        case function::sinh: return signed_(forward_magnitude(kind, sinh_cosh_upper));
-        case function::cosh: return signed_(forward_magnitude(kind, sinh_cosh_upper));
+        case function::sinh: return signed_(forward_magnitude(kind));
+        case function::cosh: return signed_(forward_magnitude(kind));
         case function::tanh: return signed_(tanh_magnitude(kind));
         }
         return 0;
@@ -110,7 +110,7 @@ private:
         return in_binades(-1074, -960);
     }
 
-    // A double uniform in [lo, hi) (to the double below).
+    // A double in [lo, hi], nearly uniform (lo + (hi - lo) u, rounded).
     double in_interval(double lo, double hi)
     {
         const double u = static_cast<double>(random_() >> 11) * 0x1p-53;  // in [0, 1), exact
@@ -123,7 +123,7 @@ private:
 
     // sinh and cosh: tiny arguments (sinh's subnormal results, the
     // cancellation of e^x - e^-x), moderate ones, and those near overflow.
-    double forward_magnitude(unsigned kind, double overflow)
+    double forward_magnitude(unsigned kind)
     {
         static constexpr double edges[] = {0x1p-26, 0x1p-9, 0.5, 1.0, 22.0, 0x1p-1022};
         if (kind < 15) return in_binades(-1074, 10);                    // anywhere, overflow included
@@ -131,8 +131,8 @@ private:
         if (kind < 60) return in_binades(-27, -8);                      // the series near 0
         if (kind < 70) return around_one_of(edges);                     // the edges of the ranges
         if (kind < 80) return in_binades(-1074, -960);                  // subnormal and tiny
-        if (kind < 90) return around(overflow);                         // the overflow threshold
-        return in_interval(overflow - 16.0, overflow + 2.0);            // near overflow
+        if (kind < 90) return around(sinh_cosh_upper);                  // the overflow threshold
+        return in_interval(sinh_cosh_upper - 16.0, sinh_cosh_upper + 2.0);  // near overflow
     }
 
     // tanh: tiny arguments (subnormal results, the cancellation of

@@ -111,7 +111,7 @@ private:
         return in_binades(-16445, -16290);
     }
 
-    // A long double uniform in [lo, hi) (to the value below).
+    // A long double in [lo, hi], nearly uniform (lo + (hi - lo) u, rounded).
     long double in_interval(long double lo, long double hi)
     {
         const long double u = static_cast<long double>(random_()) * 0x1p-64L;  // in [0, 1), exact
