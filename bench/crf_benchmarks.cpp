@@ -67,6 +67,9 @@ std::vector<range> ranges_of(cr::function f)
         return {{"tiny", 0, 0x1p-12f}, {"series", 0x1p-12f, 0x1p-4f}, {"log z", 0x1p-4f, 0x1p8f}, {"log(2x)+S", 0x1p8f, inf}};
     case cr::function::acosh: return {{"log z", 1, 0x1p8f}, {"log(2x)-S", 0x1p8f, inf}};
     case cr::function::atanh: return {{"tiny", 0, 0x1p-12f}, {"series", 0x1p-12f, 0x1p-4f}, {"log q", 0x1p-4f, 1}};
+    case cr::function::sinh:
+    case cr::function::cosh:
+    case cr::function::tanh: break;  // no float member yet: no ranges to time
     }
     return {};
 }

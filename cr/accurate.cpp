@@ -1,7 +1,7 @@
-// The accurate path: asinh, acosh and atanh of an exact binary value,
-// correctly rounded, by Ziv's strategy (Ziv 1991): evaluate with a
-// rigorous error bound, round both ends of the enclosure, and raise the
-// working precision until they agree.
+// The accurate path: asinh, acosh, atanh, sinh, cosh and tanh of an exact
+// binary value, correctly rounded, by Ziv's strategy (Ziv 1991): evaluate
+// with a rigorous error bound, round both ends of the enclosure, and raise
+// the working precision until they agree.
 //
 // Method
 //
@@ -71,14 +71,66 @@
 //   thus lies below L_j by less than (K + 1) 2^-G <= (G + 1) 2^-64 ulps
 //   of F, under 1; truncating it to F bits adds < 1 ulp: c = 2.
 //
+//   sinh, cosh and tanh (x >= 2^-64, exact; x < 2^15 for sinh and cosh,
+//   whose callers handle overflow; tanh's x below 32, the larger ones
+//   being decided as below) go through the exponential.
+//
+//     Reduction: e^x = 2^k e^r, r = x - k log(2).  With L = log(2)
+//     truncated (below it by < c ulps), k is the integer with
+//     0 <= r' = x - k L < L (a guess from x in double, moved by one until
+//     it holds; k L is exact, k < 2^16), so r' < log(2) and
+//     0 <= r' - r < c k ulps.
+//     e^r' by its Taylor series: E = 1 + r' + sum of T_i, T_i =
+//     floor(floor(T_(i-1) r') / i), until T_i = 0.  With t_i = r'^i / i!
+//     and e_i = t_i - T_i >= 0: e_1 = 0 and e_i < (e_(i-1) r' + 1) / i + 1
+//     < 2 for every i (r' < 1).  The first T_m = 0 leaves t_m < 2 ulps
+//     and a tail below t_m / (1 - r'/(m + 1)) <= 1.5 t_m < 3 ulps (m >= 2).
+//     So e^r' - E lies in [0, 2 N + 3) ulps, N the terms T_i added; and
+//     e^r' - e^r lies in [0, 2 c k) (the derivative is below e^r' < 2):
+//     E is within e_E = 2 N + 3 + 2 c k ulps of e^r, and 1 <= E < 2.
+//     1/E: the quotient is within e_E + 2 ulps of e^-r: E >= 1 and
+//     e^r > 1 - c k 2^-F (r > -c k ulps), so the reciprocals differ by
+//     |E - e^r| / (E e^r) < e_E + 1 ulps (e_E c k < 2^(F-1)), and the
+//     division truncates (< 1 ulp).  Over 4^k for k >= 1: a right shift
+//     by 2k, truncating (< 1 ulp; bits shifted beyond the number dropped
+//     within it), the earlier error a quarter: counted
+//     floor((e_E + 2) / 4) + 2.
+//     sinh and cosh: x = k log(2) + r gives sinh(x) = 2^(k-1) (e^r -
+//     4^-k e^-r) and cosh(x) = 2^(k-1) (e^r + 4^-k e^-r): V = E -+ the
+//     shifted reciprocal, within the sum of the two counts; the result is
+//     2^(k-1) V, V in [3/4, 2) for sinh (k >= 1: no cancellation) and
+//     [1, 3) for cosh.
+//     sinh for k = 0 (x < L < 1), where e^r - e^-r cancels: its series
+//     x + x^3/3! + ..., with s = x^2 truncated (< 1 ulp below) and T_i =
+//     floor(floor(T_(i-1) s) / (2i (2i + 1))), T_0 = x; as above e_i <
+//     (e_(i-1) + 2) / 6 + 1 < 2, and the first T_m = 0 leaves a tail
+//     below 1.06 t_m < 3 ulps: 2 N + 3 ulps, the result R 2^-F.
+//     tanh = sinh / cosh: for k >= 1 the quotient of the two V above
+//     (both scaled by 2^(k-1)); for k = 0, 2 sinh(x) from the series
+//     (its count doubled) over E + 1/E = 2 cosh(x).  For a quotient
+//     a' / b' of approximations of a / b (a < b, b and b' >= 1):
+//     a'/b' - a/b = (a' - a)/b' + (a/b)(b - b')/b', at most the sum of
+//     the two counts; the division adds < 1 ulp (counted 2).
+//     tanh for x >= 32: 0 < 1 - tanh(x) = 2 / (e^2x + 1) < 2 e^-64 <
+//     2^-91, within (1 - 2^-(p + 1), 1) for every precision p <= 64:
+//     the rounding is 1, or 1 - 2^-p downward, without evaluation.
+//   Storage: at most 11 numbers alive at once (the step's three, x, E,
+//   tanh's numerator and denominator, combine's two and its division's
+//   two; the exponential's three and its product's two come before).
+//
 //   Rounding: both ends are rounded to the result precision in the
-//   requested direction (ties to even for nearest).  Rounding is monotonic,
-//   so when the two agree, that is the correctly rounded result.  The
-//   values here are transcendental except at x = 0 (asinh, atanh) and x = 1
-//   (acosh), which the callers handle (Lindemann-Weierstrass: log of an
-//   algebraic number other than 1 is transcendental, and so are these
-//   values for every rational x but those), so the exact value is never a
-//   rounding boundary and a precise enough enclosure always decides.
+//   requested direction (ties to even for nearest), once the lower end
+//   has more than precision + 1 significant bits (tiny results may not at
+//   the first steps, which then count as undecided).  Rounding is
+//   monotonic, so when the two agree, that is the correctly rounded
+//   result.  The values here are transcendental except at x = 0 (asinh,
+//   atanh, sinh, cosh, tanh) and x = 1 (acosh), which the callers handle
+//   (Lindemann-Weierstrass: log of an algebraic number other than 1 is
+//   transcendental, and so are these values for every rational x but
+//   those; e^x is transcendental for algebraic x != 0, and sinh, cosh or
+//   tanh of x algebraic would make e^x a root of a quadratic with
+//   algebraic coefficients), so the exact value is never a rounding
+//   boundary and a precise enough enclosure always decides.
 //
 //   Precision: F = 128 first, then doubling (256, 512, 1024, 2048, ...)
 //   until both ends round alike.  At 128 bits the enclosure's relative
@@ -86,8 +138,12 @@
 //   here (their results exceed 2^-27, and B < 2^9), so a result is
 //   undecided only when the exact value lies within 2^-90 of a rounding
 //   boundary, and at 256 bits within 2^-218; the hard cases found here
-//   (tests/cr) come as close as 2^-107.  B grows only linearly in F (the
-//   series has F / 63 terms, c <= 2), so the enclosure's width goes to
+//   (tests/cr) come as close as 2^-107.  For sinh, cosh and tanh the count
+//   stays below 2^18 (2 c k < 2^17 for x < 2^15, the series' terms below
+//   F); their results of x >= 2^-64 exceed 2^-65, so that the first step
+//   holds 63 of their bits or more, and the steps go on until the lower
+//   end holds enough.  B grows only linearly in F (the
+//   series have fewer than F terms, c <= 2), so the enclosure's width goes to
 //   zero as F doubles, and since the exact value is not a boundary, some
 //   step decides: correct rounding rests on the error counts above and on
 //   the transcendence of the values, with no bound on the precision
@@ -104,7 +160,8 @@
 //   rounded.
 //
 // Special cases: none here; the callers pass positive arguments within the
-// domain, away from the exact cases.
+// domain, away from the exact cases (and sinh and cosh arguments below
+// their overflow thresholds in their format, under 2^15).
 #include "accurate.hpp"
 
 #include "rounding.hpp"
@@ -635,14 +692,27 @@ reduced reduce(function f, normalised x, const fixed& m, workspace& ws)
         error = 1;
         break;
     }
+    case function::sinh:
+    case function::cosh:
+    case function::tanh: __builtin_trap();  // not logarithms: evaluate_forward takes them, a defect here
     }
     to_mantissa(m, big_e, error);
     return {big_e, error};
 }
 
-// R (into value) and the error count B: the result (times 2 for atanh)
-// is within B ulps of R.
-u64 evaluate(function f, normalised x, const fixed& value, workspace& ws)
+// The result of an evaluation: the value is within `error` ulps of R (in
+// the step's fixed-point number), and the function's value is
+// R 2^(scale - F).
+struct evaluation {
+    u64 error;
+    int scale;
+};
+
+bool is_forward(function f) { return f == function::sinh || f == function::cosh || f == function::tanh; }
+
+// The logarithmic functions: R (into value) and the error count B; the
+// result is R 2^-F, R 2^-(F + 1) for atanh.
+evaluation evaluate_logarithm(function f, normalised x, const fixed& value, workspace& ws)
 {
     const int n = value.n;
     scratch s(ws);
@@ -657,7 +727,182 @@ u64 evaluate(function f, normalised x, const fixed& value, workspace& ws)
     }
     log_of_mantissa(value, m, error, ws);
     add(value, value, e_log2);
-    return error;
+    return {error, f == function::atanh ? -1 : 0};
+}
+
+// e^x = 2^k E for x in the format (exact) with 0 <= x < 2^15: E (into e,
+// in [1, 2)) within the returned count of ulps of e^r, r = x - k log(2),
+// and k.  See the Method: r' = x - k L in [0, L) (L = log(2) truncated),
+// then the Taylor series of e^r'.  e is not x.
+struct exponent_and_error {
+    u64 k;
+    u64 error;
+};
+
+exponent_and_error exponential(const fixed& e, const fixed& x, workspace& ws)
+{
+    const int n = e.n;
+    scratch s(ws);
+    const fixed ln2 = s.take(n);
+    const fixed r = s.take(n);
+    const fixed term = s.take(n);
+    const u64 c = log_constant(ln2, 0, ws);
+    // k = floor(x / L): a first guess from x's two top limbs, then moved
+    // by one until 0 <= x - k L < L.
+    const double x_top = static_cast<double>(x.w[n - 1]) + static_cast<double>(x.w[n - 2]) * 0x1p-64;
+    const double k_guess = x_top * 0x1.71547652b82fep0;  // x / log(2), to a few ulps
+    auto k = static_cast<u64>(k_guess);
+    for (;;) {
+        multiply_small(term, ln2, k);  // k L, exact
+        if (compare(term, x) > 0) {
+            --k;
+            continue;
+        }
+        subtract(r, x, term);
+        if (compare(r, ln2) >= 0) {
+            ++k;
+            continue;
+        }
+        break;
+    }
+    // E = 1 + r' + sum of T_i, T_i = floor(floor(T_(i-1) r') / i).
+    set_scaled(e, 1, 0);
+    add(e, e, r);
+    copy(term, r);
+    u64 terms = 0;
+    for (u64 i = 2;; ++i) {
+        multiply(term, term, r, ws);
+        divide_small(term, term, i);
+        if (is_zero(term)) break;
+        add(e, e, term);
+        ++terms;
+    }
+    return {k, 2 * terms + 3 + 2 * c * k};
+}
+
+// sinh(x) for x in the format (exact) with 0 < x < 1, by its series
+// x + x^3/3! + x^5/5! + ... (into r); returns the count of ulps by which
+// it lies below.  r is not x.
+u64 sinh_series(const fixed& r, const fixed& x, workspace& ws)
+{
+    const int n = r.n;
+    scratch s(ws);
+    const fixed square = s.take(n);
+    const fixed term = s.take(n);
+    multiply(square, x, x, ws);  // < 1 ulp below x^2
+    copy(r, x);
+    copy(term, x);
+    u64 terms = 0;
+    for (u64 i = 1;; ++i) {
+        multiply(term, term, square, ws);
+        divide_small(term, term, (2 * i) * (2 * i + 1));
+        if (is_zero(term)) break;
+        add(r, r, term);
+        ++terms;
+    }
+    return 2 * terms + 3;
+}
+
+// v = E + 2^-2k / E (cosh) or E - 2^-2k / E (sinh, for k >= 1), so that
+// cosh or sinh of x is 2^(k - 1) v, with E's error count z.error; returns
+// v's.  v is not e.
+u64 combine(const fixed& v, const fixed& e, exponent_and_error z, bool subtract_it, workspace& ws)
+{
+    const int n = v.n;
+    scratch s(ws);
+    const fixed one = s.take(n);
+    const fixed inverse = s.take(n);
+    set_scaled(one, 1, 0);
+    divide(inverse, one, e, ws);  // within e_E + 2 ulps of e^-r (see the Method)
+    u64 inverse_error = z.error + 2;
+    if (z.k != 0) {
+        // Over 4^k (<= 1/4): the shift truncates (< 1 ulp), the earlier
+        // error a quarter or less, rounded up (+ 1).
+        const u64 shift = 2 * z.k;
+        if (shift >= static_cast<u64>(64 * n))
+            clear(inverse);
+        else
+            shift_right(inverse, inverse, static_cast<int>(shift));
+        inverse_error = (inverse_error >> 2) + 2;
+    }
+    if (subtract_it)
+        subtract(v, e, inverse);
+    else
+        add(v, e, inverse);
+    return z.error + inverse_error;
+}
+
+// sinh, cosh and tanh of x (in the format, 2^-64 <= x < 2^15; tanh's
+// arguments below 32, the larger ones being decided without evaluation).
+evaluation evaluate_forward(function f, normalised x, const fixed& value, workspace& ws)
+{
+    const int n = value.n;
+    if (x.e >= 15) __builtin_trap();  // beyond the engine's domain (k would pass 2^16): a defect of the caller
+    scratch s(ws);
+    const fixed fx = s.take(n);
+    set_scaled(fx, x.significand, x.e - 63);  // x, exact (2^-64 <= x < 2^15)
+    const fixed e = s.take(n);
+    const exponent_and_error z = exponential(e, fx, ws);
+    const int k = static_cast<int>(z.k);
+    switch (f) {
+    case function::sinh:
+        if (k == 0) return {sinh_series(value, fx, ws), 0};  // x < log(2): the series, free of cancellation
+        return {combine(value, e, z, true, ws), k - 1};
+    case function::cosh: return {combine(value, e, z, false, ws), k - 1};
+    case function::tanh: {
+        // sinh / cosh, both as 2^(k - 1) times a number: their quotient.
+        const fixed numerator = s.take(n);
+        const fixed denominator = s.take(n);
+        const u64 denominator_error = combine(denominator, e, z, false, ws);  // >= 1 (>= 2 for k = 0)
+        u64 numerator_error = 0;
+        if (k == 0) {
+            // sinh(x) from the series, 2 sinh(x) against 2 cosh(x).
+            numerator_error = 2 * sinh_series(numerator, fx, ws);
+            shift_left(numerator, numerator, 1);
+        } else {
+            numerator_error = combine(numerator, e, z, true, ws);
+        }
+        // q = a / b with a < b, b >= 1: a's error moves q by at most as
+        // much, b's by q (< 1) times as much, the division truncates.
+        divide(value, numerator, denominator, ws);
+        return {numerator_error + denominator_error + 2, 0};
+    }
+    case function::asinh:
+    case function::acosh:
+    case function::atanh: break;
+    }
+    __builtin_trap();  // the logarithmic functions go to evaluate_logarithm: a defect here
+}
+
+// R (into value), its error count and scale.
+evaluation evaluate(function f, normalised x, const fixed& value, workspace& ws)
+{
+    return is_forward(f) ? evaluate_forward(f, x, value, ws) : evaluate_logarithm(f, x, value, ws);
+}
+
+// The number of significant bits of a (0 for a = 0).
+int significant_bits(const fixed& a)
+{
+    int top = a.n - 1;
+    while (top >= 0 && a.w[top] == 0) --top;
+    return top < 0 ? 0 : 64 * top + 64 - std::countl_zero(a.w[top]);
+}
+
+// tanh(x) for x >= 2^tanh_one_exponent = 32 lies in (1 - 2 e^-64, 1),
+// (1 - 2^-91, 1): above the midpoint 1 - 2^-(p + 1) between 1 and the
+// value below it for every precision p <= 64, and never 1 itself (see the
+// Method).
+constexpr int tanh_one_exponent = 5;
+
+// The rounding of a value in (1 - 2^-(precision + 1), 1) to `precision`
+// bits in direction d: 1, or 1 - 2^-precision downward.
+binary_value just_below_one(int precision, direction d)
+{
+    if (d == direction::down) {
+        const u64 largest = precision == 64 ? ~u64{0} : (u64{1} << precision) - 1;
+        return {largest, -precision};
+    }
+    return {u64{1} << (precision - 1), 1 - precision};
 }
 
 // x rounded to `precision` bits in direction d, x 2^scale being the value
@@ -698,6 +943,7 @@ binary_value accurate_value_from(function f, binary_value x, int precision, dire
 {
     const int leading = std::countl_zero(x.significand);
     const normalised nx{x.significand << leading, x.exponent + 63 - leading};
+    if (f == function::tanh && nx.e >= tanh_one_exponent) return just_below_one(precision, d);
     binary_value result{0, 0};  // no step yet
     for (int n = limbs;; n = 2 * n - 1) {
         workspace ws(n);
@@ -705,9 +951,14 @@ binary_value accurate_value_from(function f, binary_value x, int precision, dire
         const fixed value = ws.take(n);
         const fixed bound = ws.take(n);
         const fixed end = ws.take(n);
-        set_scaled(bound, evaluate(f, nx, value, ws), -fraction_bits(value));
-        const int scale = -fraction_bits(value) - (f == function::atanh ? 1 : 0);
+        const evaluation v = evaluate(f, nx, value, ws);
+        set_scaled(bound, v.error, -fraction_bits(value));
+        const int scale = v.scale - fraction_bits(value);
+        // The ends are rounded once the lower one holds more than
+        // precision + 1 bits (tiny results may not, at the first steps).
+        if (compare(value, bound) <= 0) continue;
         subtract(end, value, bound);
+        if (significant_bits(end) <= precision + 1) continue;
         const binary_value low = round_fixed(end, scale, precision, d);
         add(end, value, bound);
         const binary_value high = round_fixed(end, scale, precision, d);
@@ -736,12 +987,14 @@ double accurate_double(function f, double x, rounding m)
     constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
     constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    const bool negative = (bits & sign_bit) != 0;
+    // The result's sign: x's, but cosh is even.
+    const bool negative = (bits & sign_bit) != 0 && f != function::cosh;
     const std::uint64_t magnitude = bits & ~sign_bit;
     // x is normal here (|x| >= 2^-30).
     const binary_value a{(magnitude & fraction_mask) | (fraction_mask + 1), static_cast<int>(magnitude >> 52) - 1075};
     const binary_value r = accurate_value(f, a, 53, direction_of(m, negative));
-    // A normal double: the results exceed 2^-31.
+    // A normal double: the results exceed 2^-31, and the callers of sinh
+    // and cosh send only arguments whose results are finite.
     const std::uint64_t result_bits =
         (static_cast<std::uint64_t>(r.exponent + 52 + 1023) << 52) | (r.significand & fraction_mask);
     return std::bit_cast<double>(result_bits | (negative ? sign_bit : 0));

@@ -1,7 +1,7 @@
-// The accurate path of the correctly rounded family: asinh, acosh and atanh
-// of an exact binary value, rounded to a given precision in a given
-// direction, by raising the working precision until the rounding is
-// decided.  Its method is in accurate.cpp.  The double functions call it
+// The accurate path of the correctly rounded family: asinh, acosh, atanh,
+// sinh, cosh and tanh of an exact binary value, rounded to a given
+// precision in a given direction, by raising the working precision until
+// the rounding is decided.  Its method is in accurate.cpp.  The double functions call it
 // when their fast path cannot decide; it serves any result precision up to
 // 64 bits (the extended family's too).
 #pragma once
@@ -38,8 +38,10 @@ struct binary_value {
 };
 
 // f(x) correctly rounded to `precision` bits (2 to 64) in direction d, for
-// x > 0 in f's domain (x > 1 for acosh, x < 1 for atanh) with x >= 2^-64:
-// the result's significand has exactly `precision` bits.
+// x > 0 in f's domain (x > 1 for acosh, x < 1 for atanh, x < 2^15 for sinh
+// and cosh) with x >= 2^-64: the result's significand has exactly
+// `precision` bits (its exponent unbounded: sinh and cosh of x beyond
+// the formats' overflow thresholds give exponents beyond their range).
 binary_value accurate_value(function f, binary_value x, int precision, direction d);
 
 // The same with the first step at `limbs` limbs (F = 64 (limbs - 1) >= 128
@@ -58,7 +60,8 @@ binary_value accurate_value_from(function f, binary_value x, int precision, dire
 std::uint64_t accurate_summed_constant(int j, int limbs, std::uint64_t* out);
 
 // f(x) for a finite double x with 2^-30 <= |x| in f's domain, correctly
-// rounded in mode m; asinh and atanh take either sign.  Called, out of
+// rounded in mode m; asinh, atanh, sinh, cosh and tanh take either sign,
+// and sinh and cosh arguments whose results are finite.  Called, out of
 // line, when a fast path cannot decide.
 [[gnu::cold]] double accurate_double(function f, double x, rounding m);
 

@@ -19,9 +19,10 @@ namespace invhyp::cr::detail {
 long double accurate_extended(function f, extended_bits b, rounding m)
 {
     const extended_value v = value_of(b);
-    const binary_value r = accurate_value(f, {v.significand, v.e - 63}, 64, direction_of(m, b.negative));
+    const bool negative = b.negative && f != function::cosh;  // the result's sign: cosh is even
+    const binary_value r = accurate_value(f, {v.significand, v.e - 63}, 64, direction_of(m, negative));
     // The results reaching here lie between 2^-34 and 2^14: normal.
-    return from_bits(r.significand, r.exponent + 63 + extended_bias, b.negative);
+    return from_bits(r.significand, r.exponent + 63 + extended_bias, negative);
 }
 
 long double accurate_extended_entry(function f, long double x)

@@ -5,7 +5,7 @@
 
 namespace invhyp::cr {
 
-enum class function { asinh, acosh, atanh };
+enum class function { asinh, acosh, atanh, sinh, cosh, tanh };
 
 // The function's name in C, without a format suffix.
 constexpr const char* name(function f)
@@ -14,6 +14,9 @@ constexpr const char* name(function f)
     case function::asinh: return "asinh";
     case function::acosh: return "acosh";
     case function::atanh: return "atanh";
+    case function::sinh: return "sinh";
+    case function::cosh: return "cosh";
+    case function::tanh: return "tanh";
     }
     return "?";
 }

@@ -21,7 +21,7 @@ float accurate_single(function f, float x, direction d)
     // A normal float: the results exceed 2^-13.
     const std::uint32_t result = (static_cast<std::uint32_t>(r.exponent + 23 + 127) << 23) |
                                  (static_cast<std::uint32_t>(r.significand) & fraction_mask);
-    return std::bit_cast<float>(result | (bits & single_sign_bit));
+    return std::bit_cast<float>(result | (f == function::cosh ? 0 : bits & single_sign_bit));  // cosh is even
 }
 
 }  // namespace invhyp::cr::detail

@@ -131,6 +131,9 @@ binary_value mpfr_rounded(function f, binary_value x, int precision, direction d
     case function::asinh: mpfr_asinh(y, a, rnd); break;
     case function::acosh: mpfr_acosh(y, a, rnd); break;
     case function::atanh: mpfr_atanh(y, a, rnd); break;
+    case function::sinh: mpfr_sinh(y, a, rnd); break;
+    case function::cosh: mpfr_cosh(y, a, rnd); break;
+    case function::tanh: mpfr_tanh(y, a, rnd); break;
     }
     mpz_t m;
     mpz_init(m);
@@ -211,10 +214,14 @@ std::vector<hard_case> read_hard_cases(const char* path)
         std::istringstream fields(line);
         std::string f, argument;
         fields >> f >> argument;
-        const function g = f.rfind("asinh", 0) == 0   ? function::asinh
-                                     : f.rfind("acosh", 0) == 0 ? function::acosh
-                                                                : function::atanh;
-        cases.push_back({g, binary_of(std::strtold(argument.c_str(), nullptr))});
+        if (!f.empty() && f.back() == 'l') f.pop_back();
+        bool named = false;
+        for (const function g : {function::asinh, function::acosh, function::atanh}) {
+            if (f != name(g)) continue;
+            cases.push_back({g, binary_of(std::strtold(argument.c_str(), nullptr))});
+            named = true;
+        }
+        EXPECT_TRUE(named) << path << ": no inverse function named " << f;
     }
     return cases;
 }

@@ -113,6 +113,15 @@ bool special_expectation(function f, double x, expectation<double>& e)
         if (std::fabs(x) == 1)
             return e = {value_kind::bits, std::copysign(std::numeric_limits<double>::infinity(), x), FE_DIVBYZERO, ERANGE}, true;
         return false;
+    case function::sinh:
+        if (std::isinf(x)) return e = {value_kind::bits, x, 0}, true;
+        return false;
+    case function::cosh:
+        if (std::isinf(x)) return e = {value_kind::bits, std::numeric_limits<double>::infinity(), 0}, true;
+        return false;
+    case function::tanh:
+        if (std::isinf(x)) return e = {value_kind::bits, std::copysign(1.0, x), 0}, true;
+        return false;
     }
     return false;
 }
@@ -355,7 +364,11 @@ double argument_for(function f, long double z)
     case function::asinh: return static_cast<double>((z - 1 / z) / 2);
     case function::acosh: return static_cast<double>((z + 1 / z) / 2);
     case function::atanh: return static_cast<double>((z - 1) / (z + 1));
+    case function::sinh:
+    case function::cosh:
+    case function::tanh: break;
     }
+    ADD_FAILURE() << name(f) << " has no logarithm's argument: the arrays serve the inverse functions";
     return 0;
 }
 

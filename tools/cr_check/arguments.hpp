@@ -32,6 +32,9 @@ public:
         case function::asinh: return signed_(asinh_magnitude(kind));
         case function::acosh: return acosh_argument(kind);
         case function::atanh: return signed_(atanh_magnitude(kind));
+        case function::sinh: return signed_(forward_magnitude(kind));
+        case function::cosh: return signed_(forward_magnitude(kind));
+        case function::tanh: return signed_(tanh_magnitude(kind));
         }
         return 0;
     }
@@ -105,6 +108,46 @@ private:
         if (kind < 80) return around_one_of(edges);
         if (kind < 90) return in_binades(-28, -8);
         return in_binades(-1074, -960);
+    }
+
+    // A double in [lo, hi], nearly uniform (lo + (hi - lo) u, rounded).
+    double in_interval(double lo, double hi)
+    {
+        const double u = static_cast<double>(random_() >> 11) * 0x1p-53;  // in [0, 1), exact
+        return lo + (hi - lo) * u;
+    }
+
+    // sinh and cosh overflow from log(2 DBL_MAX) = 710.4758600739439...:
+    // arguments around and beyond it.
+    static constexpr double sinh_cosh_upper = 0x1.633ce8fb9f87dp9;
+
+    // sinh and cosh: tiny arguments (sinh's subnormal results, the
+    // cancellation of e^x - e^-x), moderate ones, and those near overflow.
+    double forward_magnitude(unsigned kind)
+    {
+        static constexpr double edges[] = {0x1p-26, 0x1p-9, 0.5, 1.0, 22.0, 0x1p-1022};
+        if (kind < 15) return in_binades(-1074, 10);                    // anywhere, overflow included
+        if (kind < 45) return in_binades(-30, 5);                       // moderate
+        if (kind < 60) return in_binades(-27, -8);                      // the series near 0
+        if (kind < 70) return around_one_of(edges);                     // the edges of the ranges
+        if (kind < 80) return in_binades(-1074, -960);                  // subnormal and tiny
+        if (kind < 90) return around(sinh_cosh_upper);                  // the overflow threshold
+        return in_interval(sinh_cosh_upper - 16.0, sinh_cosh_upper + 2.0);  // near overflow
+    }
+
+    // tanh: tiny arguments (subnormal results, the cancellation of
+    // e^2x - 1), moderate ones, and those whose result is within a few
+    // ulps of 1 or rounds to it (|x| from about 10 on).
+    double tanh_magnitude(unsigned kind)
+    {
+        static constexpr double edges[] = {0x1p-26, 0x1p-9, 0.5, 1.0, 19.0, 0x1p-1022};
+        if (kind < 15) return in_binades(-1074, 1023);  // anywhere
+        if (kind < 40) return in_binades(-30, 4);       // moderate
+        if (kind < 55) return in_binades(-27, -8);      // the series near 0
+        if (kind < 65) return around_one_of(edges);     // the edges of the ranges
+        if (kind < 75) return in_binades(-1074, -960);  // subnormal and tiny
+        if (kind < 95) return in_interval(8.0, 24.0);   // near 1
+        return in_binades(4, 10);                       // 1 after rounding
     }
 
     function f_;

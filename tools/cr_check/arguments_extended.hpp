@@ -27,6 +27,9 @@ public:
         case function::asinh: return signed_(asinh_magnitude(kind));
         case function::acosh: return acosh_argument(kind);
         case function::atanh: return signed_(atanh_magnitude(kind));
+        case function::sinh: return signed_(forward_magnitude(kind));
+        case function::cosh: return signed_(forward_magnitude(kind));
+        case function::tanh: return signed_(tanh_magnitude(kind));
         }
         return 0;
     }
@@ -106,6 +109,48 @@ private:
         if (kind < 80) return around_one_of(edges);
         if (kind < 90) return in_binades(-34, -8);
         return in_binades(-16445, -16290);
+    }
+
+    // A long double in [lo, hi], nearly uniform (lo + (hi - lo) u, rounded).
+    long double in_interval(long double lo, long double hi)
+    {
+        const long double u = static_cast<long double>(random_()) * 0x1p-64L;  // in [0, 1), exact
+        return lo + (hi - lo) * u;
+    }
+
+    // sinh and cosh overflow from log(2 LDBL_MAX) = 11357.2165...
+    // (e^x alone from log(LDBL_MAX) = 11356.5234...): arguments around
+    // and beyond them.
+    static constexpr long double sinh_cosh_upper = 11357.216553474703895L;
+    static constexpr long double exp_upper = 11356.523406294143949L;
+
+    // sinh and cosh: tiny arguments (sinh's subnormal results, the
+    // cancellation of e^x - e^-x), moderate ones, and those near overflow.
+    long double forward_magnitude(unsigned kind)
+    {
+        static constexpr long double edges[] = {0x1p-32L, 0x1p-9L, 0.5L, 1.0L, 23.0L, 0x1p-16382L, exp_upper};
+        if (kind < 15) return in_binades(-16445, 14);                       // anywhere, overflow included
+        if (kind < 45) return in_binades(-34, 5);                           // moderate
+        if (kind < 60) return in_binades(-33, -8);                          // the series near 0
+        if (kind < 70) return around_one_of(edges);                         // the edges of the ranges
+        if (kind < 80) return in_binades(-16445, -16290);                   // subnormal and tiny
+        if (kind < 90) return around(sinh_cosh_upper);                      // the overflow threshold
+        return in_interval(sinh_cosh_upper - 16.0L, sinh_cosh_upper + 2.0L);  // near overflow
+    }
+
+    // tanh: tiny arguments (subnormal results, the cancellation of
+    // e^2x - 1), moderate ones, and those whose result is within a few
+    // ulps of 1 or rounds to it (|x| from about 11 on).
+    long double tanh_magnitude(unsigned kind)
+    {
+        static constexpr long double edges[] = {0x1p-32L, 0x1p-9L, 0.5L, 1.0L, 22.5L, 0x1p-16382L};
+        if (kind < 15) return in_binades(-16445, 16383);   // anywhere
+        if (kind < 40) return in_binades(-34, 4);          // moderate
+        if (kind < 55) return in_binades(-33, -8);         // the series near 0
+        if (kind < 65) return around_one_of(edges);        // the edges of the ranges
+        if (kind < 75) return in_binades(-16445, -16290);  // subnormal and tiny
+        if (kind < 95) return in_interval(10.0L, 28.0L);   // near 1
+        return in_binades(4, 14);                          // 1 after rounding
     }
 
     function f_;

@@ -26,6 +26,9 @@ public:
         case function::asinh: return signed_(asinh_magnitude(kind));
         case function::acosh: return acosh_argument(kind);
         case function::atanh: return signed_(atanh_magnitude(kind));
+        case function::sinh: return signed_(forward_magnitude(kind));
+        case function::cosh: return signed_(forward_magnitude(kind));
+        case function::tanh: return signed_(tanh_magnitude(kind));
         }
         return 0;
     }
@@ -94,6 +97,37 @@ private:
         if (kind < 70) return in_binades(-149, -1);
         if (kind < 85) return around_one_of(edges);
         return in_binades(-149, -120);
+    }
+
+    // sinh and cosh overflow from log(2 FLT_MAX) = 89.4159862...: arguments
+    // around and beyond it.
+    static constexpr float sinh_cosh_upper = 0x1.65a9f8p6f;
+
+    // sinh and cosh: tiny arguments (sinh's subnormal results, the
+    // cancellation of e^x - e^-x), moderate ones, and those near overflow.
+    float forward_magnitude(unsigned kind)
+    {
+        static constexpr float edges[] = {0x1p-12f, 0x1p-5f, 0.5f, 1.0f, 9.0f, 0x1p-126f, sinh_cosh_upper};
+        if (kind < 15) return in_binades(-149, 7);    // anywhere, overflow included
+        if (kind < 45) return in_binades(-14, 4);     // moderate
+        if (kind < 60) return in_binades(-13, -4);    // the series near 0
+        if (kind < 70) return around_one_of(edges);   // the edges of the ranges
+        if (kind < 80) return in_binades(-149, -120); // subnormal and tiny
+        return in_binades(6, 6);                      // 64 to 128: near overflow
+    }
+
+    // tanh: tiny arguments, moderate ones, and those whose result is within
+    // a few ulps of 1 or rounds to it (|x| from about 4 on).
+    float tanh_magnitude(unsigned kind)
+    {
+        static constexpr float edges[] = {0x1p-12f, 0x1p-5f, 0.5f, 1.0f, 9.0f, 0x1p-126f};
+        if (kind < 15) return in_binades(-149, 127);  // anywhere
+        if (kind < 40) return in_binades(-14, 2);     // moderate
+        if (kind < 55) return in_binades(-13, -4);    // the series near 0
+        if (kind < 65) return around_one_of(edges);   // the edges of the ranges
+        if (kind < 75) return in_binades(-149, -120); // subnormal and tiny
+        if (kind < 95) return in_binades(2, 3);       // 4 to 16: near 1
+        return in_binades(4, 7);                      // 1 after rounding
     }
 
     function f_;

@@ -283,6 +283,15 @@ std::optional<expectation<float>> annex_f_expectation(cr::function f, float x)
         if (std::fabs(x) > 1.0f) return domain_error;
         if (std::fabs(x) == 1.0f) return expectation<float>{value_kind::bits, std::copysign(inf, x), FE_DIVBYZERO, ERANGE};
         break;
+    case cr::function::sinh:
+        if (std::isinf(x)) return expectation<float>{value_kind::bits, x, 0};
+        break;
+    case cr::function::cosh:
+        if (std::isinf(x)) return expectation<float>{value_kind::bits, inf, 0};
+        break;
+    case cr::function::tanh:
+        if (std::isinf(x)) return expectation<float>{value_kind::bits, std::copysign(1.0f, x), 0};
+        break;
     }
     return std::nullopt;
 }

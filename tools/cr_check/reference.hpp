@@ -1,6 +1,7 @@
 // The independent reference for the correctly rounded family: MPFR's
-// asinh, acosh and atanh, rounded to double in each of the four rounding
-// modes.  Used by invhyp_cr_check and by the tests in tests/cr.
+// asinh, acosh and atanh (and sinh, cosh and tanh), rounded to double in
+// each of the four rounding modes (overflow to infinity or the largest
+// double as the mode says, by mpfr_get_d).  Used by invhyp_cr_check and by the tests in tests/cr.
 //
 // One evaluation at 128 bits (to nearest) serves the four modes: MPFR's
 // mpfr_can_round tells whether it determines the rounding to 53 bits in
@@ -50,6 +51,9 @@ inline int evaluate(function f, mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t rnd)
     case function::asinh: return mpfr_asinh(y, x, rnd);
     case function::acosh: return mpfr_acosh(y, x, rnd);
     case function::atanh: return mpfr_atanh(y, x, rnd);
+    case function::sinh: return mpfr_sinh(y, x, rnd);
+    case function::cosh: return mpfr_cosh(y, x, rnd);
+    case function::tanh: return mpfr_tanh(y, x, rnd);
     }
     return 0;
 }
@@ -93,7 +97,7 @@ inline rounded<double> correctly_rounded(function f, double x)
         mpfr_value y(precision);
         const int inexact = evaluate(f, y, a, MPFR_RNDN);
         out.precision = precision;
-        if (inexact == 0) {  // exact: 0 (the functions' only exact double values)
+        if (inexact == 0) {  // exact: f(0) (the functions' only exact double values)
             out.exact = true;
             for (int m = 0; m < 4; ++m) out.value[m] = mpfr_get_d(y, mpfr_modes[m]);
             return out;
@@ -104,7 +108,8 @@ inline rounded<double> correctly_rounded(function f, double x)
         }
         // y is the exact value rounded to nearest, and inexact the sign of
         // y minus it.  When y is itself a double or a midpoint between two
-        // (tiny arguments make asinh and atanh agree with x to far more
+        // (tiny arguments make asinh, atanh, sinh and tanh agree with x, and
+        // cosh with 1, to far more
         // bits than any precision here), that sign decides every mode: the
         // exact value lies just below or just above y.
         if (mpfr_min_prec(y) <= 54) {

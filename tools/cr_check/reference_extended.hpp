@@ -1,7 +1,8 @@
 // The independent reference for the extended-precision functions: MPFR's
-// asinh, acosh and atanh, rounded to the 80-bit format (64-bit
-// significand, exponents of the format, its subnormals) in each of the
-// four rounding modes.  Used by invhyp_crl_check and by the tests in
+// asinh, acosh and atanh (and sinh, cosh and tanh), rounded to the 80-bit
+// format (64-bit significand, exponents of the format, its subnormals) in
+// each of the four rounding modes; beyond the format's range, infinity or
+// the largest finite value as the mode says (mpfr_check_range).  Used by invhyp_crl_check and by the tests in
 // tests/cr.
 //
 // One evaluation at 128 bits (to nearest) serves the four modes: MPFR's
@@ -24,7 +25,10 @@
 // away for a normal x (half the spacing at a power of two) and 2^-16446
 // > 2^-64 |x| for a subnormal one.  Both values lie strictly between x
 // and that boundary, so they round alike in every mode, with the same
-// tininess.
+// tininess.  The same holds for sinh (x + d, 0 < d <= |x|^3/5 for |x| <
+// 2^-64), tanh (x - d, d <= |x|^3/3) and cosh (1 + d, d <= x^2 < 2^-128,
+// the nearest boundary above 1 being 1 + 2^-64), whose stand-ins are
+// x + x 2^-200, x - x 2^-200 and 1 + 2^-200.
 #pragma once
 
 #include "tools/cr_check/reference.hpp"
@@ -89,7 +93,7 @@ inline long double get_extended(mpfr_srcptr a)
 
 inline bool tiny_stand_in_argument(function f, long double x)
 {
-    return f != function::acosh && x != 0 && __builtin_fabsl(x) < 0x1p-64L;
+    return f != function::acosh && x != 0 && __builtin_fabsl(x) < 0x1p-64L;  // cosh(0) is exact
 }
 
 // f(x) rounded to y's precision in direction rnd, with MPFR's ternary
@@ -101,10 +105,14 @@ inline int reference_evaluate(function f, mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t 
     const mpfr_exp_t emin = mpfr_get_emin();  // the stand-in lies below the format's range
     mpfr_set_emin(-(mpfr_exp_t{1} << 20));
     mpfr_mul_2si(d, x, -200, MPFR_RNDN);  // exact
-    if (f == function::asinh)
+    if (f == function::cosh) {
+        mpfr_set_ui_2exp(d, 1, -200, MPFR_RNDN);
+        mpfr_add_ui(sum, d, 1, MPFR_RNDN);  // exact: 201 bits
+    } else if (f == function::asinh || f == function::tanh) {
         mpfr_sub(sum, x, d, MPFR_RNDN);  // exact: 264 bits
-    else
+    } else {
         mpfr_add(sum, x, d, MPFR_RNDN);
+    }
     const int inexact = mpfr_set(y, sum, rnd);  // never exact: sum has 264 bits
     mpfr_set_emin(emin);
     return mpfr_check_range(y, inexact, rnd);  // underflow in the caller's range, as MPFR's functions do
@@ -128,6 +136,20 @@ inline void emulate_extended(function f, long double x, int mode, rounded<long d
     const int wide_inexact = reference_evaluate(f, wide, a, mpfr_modes[mode], stand_in);
     mpfr_set_ui_2exp(threshold, 1, -16382, MPFR_RNDN);
     out.underflow[mode] = inexact != 0 && wide_inexact != 0 && mpfr_cmpabs(wide, threshold) < 0;
+}
+
+// v (a normal value of MPFR's range) rounded to the format in mode m:
+// beyond the format's range, infinity or the largest finite value as the
+// mode says.
+inline long double rounded_to_format(mpfr_srcptr v, int m)
+{
+    mpfr_value r(64);
+    const int ternary = mpfr_set(r, v, mpfr_modes[m]);
+    const mpfr_exp_t emax = mpfr_get_emax();
+    mpfr_set_emax(extended_emax);
+    mpfr_check_range(r, ternary, mpfr_modes[m]);
+    mpfr_set_emax(emax);
+    return get_extended(r);
 }
 
 // f(x) correctly rounded in the four modes, for a finite x in f's domain.
@@ -157,15 +179,24 @@ inline rounded<long double> correctly_rounded(function f, long double x)
             for (int m = 0; m < 4; ++m) emulate_extended(f, x, m, out);
             return out;
         }
+        // When y is itself a value of the format or a midpoint (tanh of a
+        // large argument rounds to 1 at any precision here), the sign of
+        // its error decides every mode, as in reference.hpp.
+        if (mpfr_min_prec(y) <= 65) {
+            mpfr_value nudged(precision + 2);
+            mpfr_set(nudged, y, MPFR_RNDN);  // exact
+            if (inexact > 0)
+                mpfr_nextbelow(nudged);
+            else
+                mpfr_nextabove(nudged);
+            for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(nudged, m);
+            return out;
+        }
         bool decided = true;
         for (int m = 0; m < 4 && decided; ++m)
             decided = mpfr_can_round(y, precision - 1, MPFR_RNDN, MPFR_RNDZ, 64 + (mpfr_modes[m] == MPFR_RNDN)) != 0;
         if (!decided) continue;
-        for (int m = 0; m < 4; ++m) {
-            mpfr_value r(64);
-            mpfr_set(r, y, mpfr_modes[m]);
-            out.value[m] = get_extended(r);
-        }
+        for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(y, m);
         return out;
     }
 }

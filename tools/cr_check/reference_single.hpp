@@ -70,7 +70,7 @@ inline rounded<float> correctly_rounded(function f, float x)
         mpfr_value y(precision);
         const int inexact = evaluate(f, y, a, MPFR_RNDN);
         out.precision = precision;
-        if (inexact == 0) {  // exact: 0 (the functions' only exact float values)
+        if (inexact == 0) {  // exact: f(0) (the functions' only exact float values)
             out.exact = true;
             for (int m = 0; m < 4; ++m) out.value[m] = mpfr_get_flt(y, mpfr_modes[m]);
             return out;

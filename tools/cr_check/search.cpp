@@ -147,6 +147,9 @@ long double library(function f, long double x)
     case function::asinh: return std::asinh(x);
     case function::acosh: return std::acosh(x);
     case function::atanh: return std::atanh(x);
+    case function::sinh: return std::sinh(x);
+    case function::cosh: return std::cosh(x);
+    case function::tanh: return std::tanh(x);
     }
     return 0;
 }
