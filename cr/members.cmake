@@ -12,6 +12,10 @@ file(STRINGS ${invhyp_cr_registry} invhyp_cr_entries REGEX "^ *member<[a-z ]+>\\
 set(invhyp_cr_domain_whole_line "every x; F(+-0) = +-0, F(+-inf) = +-inf")
 set(invhyp_cr_domain_from_one "x >= 1; F(1) = +0 in every rounding mode, F(+inf) = +inf; x < 1 (-0 and -inf included) is a domain error")
 set(invhyp_cr_domain_unit_interval "-1 <= x <= 1; F(+-0) = +-0; F(+-1) = +-inf is a pole error; |x| > 1 (+-inf included) is a domain error")
+# The forward functions, defined for every x, say more than their domain.
+set(invhyp_cr_about_sinh "every x; F(+-0) = +-0, F(+-inf) = +-inf; a result beyond the format overflows (a range error)")
+set(invhyp_cr_about_cosh "every x; F(+-0) = 1, F(+-inf) = +inf; a result beyond the format overflows (a range error)")
+set(invhyp_cr_about_tanh "every x; F(+-0) = +-0, F(+-inf) = +-1")
 
 set(INVHYP_CR_MEMBERS)
 set(invhyp_cr_functions)
@@ -31,7 +35,11 @@ foreach(entry IN LISTS invhyp_cr_entries)
     list(APPEND invhyp_cr_functions ${function})
   endif()
   list(APPEND invhyp_cr_members_of_${function} "${name}:${type}")
-  string(REPLACE "F" "${name}" about "${invhyp_cr_domain_${domain}}")
+  if(DEFINED invhyp_cr_about_${function})
+    string(REPLACE "F" "${name}" about "${invhyp_cr_about_${function}}")
+  else()
+    string(REPLACE "F" "${name}" about "${invhyp_cr_domain_${domain}}")
+  endif()
   string(APPEND INVHYP_CR_DECLARATIONS
     "/* ${name}(x), ${type}: ${about}. */\n"
     "INVHYP_CR_API ${type} invhyp_cr_${name}(${type} x);\n"
