@@ -180,6 +180,15 @@ struct expectation {
     int errno_value = errno_sentinel;  // errno_sentinel: untouched
 };
 
+// What a correctly rounded result in mode k gives: its value, FE_UNDERFLOW
+// when it underflows, FE_OVERFLOW and errno ERANGE when it overflows.
+template <class T>
+expectation<T> expected_rounding(const rounded<T>& want, int k)
+{
+    if (want.overflow[k]) return {value_kind::bits, want.value[k], FE_OVERFLOW, ERANGE};
+    return {value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0};
+}
+
 inline std::string flag_names(int flags)
 {
     std::string t;

@@ -43,6 +43,7 @@ struct rounded {
     std::array<bool, 4> underflow;  // per mode
     bool exact;                     // the value is in the format (x = 0, or acosh(1))
     int precision;                  // bits of the evaluation that decided
+    std::array<bool, 4> overflow{};  // per mode: the rounding passes the format's largest value
 };
 
 inline int evaluate(function f, mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t rnd)

@@ -140,14 +140,17 @@ inline void emulate_extended(function f, long double x, int mode, rounded<long d
 
 // v (a normal value of MPFR's range) rounded to the format in mode m:
 // beyond the format's range, infinity or the largest finite value as the
-// mode says.
-inline long double rounded_to_format(mpfr_srcptr v, int m)
+// mode says, and `overflow` set (the rounding with an unbounded exponent
+// passes the largest finite value).
+inline long double rounded_to_format(mpfr_srcptr v, int m, bool& overflow)
 {
     mpfr_value r(64);
     const int ternary = mpfr_set(r, v, mpfr_modes[m]);
     const mpfr_exp_t emax = mpfr_get_emax();
     mpfr_set_emax(extended_emax);
+    mpfr_clear_overflow();
     mpfr_check_range(r, ternary, mpfr_modes[m]);
+    overflow = mpfr_overflow_p() != 0;
     mpfr_set_emax(emax);
     return get_extended(r);
 }
@@ -189,14 +192,14 @@ inline rounded<long double> correctly_rounded(function f, long double x)
                 mpfr_nextbelow(nudged);
             else
                 mpfr_nextabove(nudged);
-            for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(nudged, m);
+            for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(nudged, m, out.overflow[m]);
             return out;
         }
         bool decided = true;
         for (int m = 0; m < 4 && decided; ++m)
             decided = mpfr_can_round(y, precision - 1, MPFR_RNDN, MPFR_RNDZ, 64 + (mpfr_modes[m] == MPFR_RNDN)) != 0;
         if (!decided) continue;
-        for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(y, m);
+        for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(y, m, out.overflow[m]);
         return out;
     }
 }
