@@ -164,7 +164,7 @@ TEST(AccuracyTable, HasTheLibraryAndCLibraryRowsAndItsWorstArgumentsCanBeTypedBa
     }
     EXPECT_EQ(rows.size() - 1 - c_library - cr, 15u) << "the library's rows";
     EXPECT_EQ(c_library, 9);
-    EXPECT_EQ(cr, 6) << "the correctly rounded double and extended functions";
+    EXPECT_EQ(cr, 9) << "the correctly rounded double and extended functions";
 
     // arccosh in the ieee profile, re-measured at its worst argument alone.
     ASSERT_FALSE(arccosh_ieee.empty());

@@ -169,22 +169,30 @@ long double accurate_alone(long double x)
 TEST(ExtendedAccuratePath, MatchesMpfrOnRandomArgumentsInEveryMode)
 {
     for (const auto& m : invhyp::cr::extended_members) {
-        long double (*const accurate)(long double) = m.function == function::asinh   ? accurate_alone<function::asinh>
-                                                     : m.function == function::acosh ? accurate_alone<function::acosh>
-                                                                                     : accurate_alone<function::atanh>;
+        long double (*accurate)(long double) = nullptr;
+        switch (m.function) {
+        case function::asinh: accurate = accurate_alone<function::asinh>; break;
+        case function::acosh: accurate = accurate_alone<function::acosh>; break;
+        case function::atanh: accurate = accurate_alone<function::atanh>; break;
+        case function::sinh: accurate = accurate_alone<function::sinh>; break;
+        case function::cosh: accurate = accurate_alone<function::cosh>; break;
+        case function::tanh: accurate = accurate_alone<function::tanh>; break;
+        }
         check::argument_source<long double> arguments(m.function, 77 + static_cast<int>(m.function));
         int checked = 0;
         while (checked < INVHYP_CRL_ACCURATE_SAMPLES) {
             const long double x = arguments.next();
             const long double a = __builtin_fabsl(x);
             // The accurate path's domain: 2^-32 <= |x|, inside f's domain
-            // and away from its exact cases.
-            if (a < 0x1p-32L || (m.function == function::acosh && x <= 1.0L) || (m.function == function::atanh && a >= 1.0L))
+            // and away from its exact cases; sinh and cosh below 2^15 (the
+            // results beyond the format overflow there by the mode).
+            if (a < 0x1p-32L || (m.function == function::acosh && x <= 1.0L) || (m.function == function::atanh && a >= 1.0L) ||
+                ((m.function == function::sinh || m.function == function::cosh) && a >= 0x1p15L))
                 continue;
             const check::rounded<long double> want = check::correctly_rounded(m.function, x);
             for (int k = 0; k < 4; ++k) {
                 const std::string differs = what_differs(call(accurate, x, setup{fe_modes[k]}),
-                                                  expectation<long double>{value_kind::bits, want.value[k], 0}, x);
+                                                  expected_rounding(want, k), x);
                 EXPECT_TRUE(differs.empty()) << m.name << " accurate path (" << hex(x) << ") " << mode_names[k] << ": " << differs;
             }
             ++checked;

@@ -25,11 +25,20 @@ def test_every_function_and_rounding_form_is_a_ufunc_with_a_loop_per_format():
     # float64 and longdouble at least, float32 where the family has float
     # members; every ufunc the same loops, in order of width, and none of
     # a format the other tests do not check.
+    # The forward functions (sinh, cosh, tanh) have the loops of the
+    # formats the family has them in, the extended one at least, in the
+    # same order.
     forms = ("", "_rn", "_ru", "_rd", "_rz")
-    assert sorted(invhyp.__all__) == sorted(f + form for f in ("asinh", "acosh", "atanh") for form in forms)
+    inverse = ("asinh", "acosh", "atanh")
+    forward = ("sinh", "cosh", "tanh")
+    assert sorted(invhyp.__all__) == sorted(f + form for f in inverse + forward for form in forms)
     formats = formats_of(invhyp.asinh)
     assert FLOAT64 in formats and EXTENDED in formats
     for name in invhyp.__all__:
         ufunc = getattr(invhyp, name)
         assert isinstance(ufunc, np.ufunc) and ufunc.__name__ == name
-        assert ufunc.types == [f.loop() for f in formats]
+        if name.split("_")[0] in inverse:
+            assert ufunc.types == [f.loop() for f in formats]
+        else:
+            assert EXTENDED.loop() in ufunc.types
+            assert ufunc.types == [f.loop() for f in formats if f.loop() in ufunc.types]
