@@ -146,11 +146,12 @@ inline long double rounded_to_format(mpfr_srcptr v, int m, bool& overflow)
 {
     mpfr_value r(64);
     const int ternary = mpfr_set(r, v, mpfr_modes[m]);
+    // Beyond the format: past its exponents, or past MPFR's own (an
+    // infinity for a finite argument).
+    overflow = mpfr_inf_p(r) || (mpfr_regular_p(r) && mpfr_get_exp(r) > extended_emax);
     const mpfr_exp_t emax = mpfr_get_emax();
     mpfr_set_emax(extended_emax);
-    mpfr_clear_overflow();
     mpfr_check_range(r, ternary, mpfr_modes[m]);
-    overflow = mpfr_overflow_p() != 0;
     mpfr_set_emax(emax);
     return get_extended(r);
 }
@@ -178,7 +179,7 @@ inline rounded<long double> correctly_rounded(function f, long double x)
             for (int m = 0; m < 4; ++m) out.value[m] = get_extended(y);
             return out;
         }
-        if (mpfr_get_exp(y) < -16300) {  // near or below the subnormal range
+        if (mpfr_regular_p(y) && mpfr_get_exp(y) < -16300) {  // near or below the subnormal range
             for (int m = 0; m < 4; ++m) emulate_extended(f, x, m, out);
             return out;
         }
