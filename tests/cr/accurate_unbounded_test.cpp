@@ -4,7 +4,8 @@
 // states; and the engine started at 2048 and 4096 bits, so that those
 // steps and their constants make the result, against MPFR's correctly
 // rounded asinh, acosh and atanh at 53 and 64 bits in each direction, on
-// weighted random arguments and on the hard cases of both formats.
+// weighted random arguments, and against every function's on the hard
+// cases of both formats (sinh, cosh and tanh: the extended ones).
 #include "cr/accurate.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
 
@@ -216,12 +217,13 @@ std::vector<hard_case> read_hard_cases(const char* path)
         fields >> f >> argument;
         if (!f.empty() && f.back() == 'l') f.pop_back();
         bool named = false;
-        for (const function g : {function::asinh, function::acosh, function::atanh}) {
+        for (const function g : {function::asinh, function::acosh, function::atanh, function::sinh, function::cosh,
+                                 function::tanh}) {
             if (f != name(g)) continue;
             cases.push_back({g, binary_of(std::strtold(argument.c_str(), nullptr))});
             named = true;
         }
-        EXPECT_TRUE(named) << path << ": no inverse function named " << f;
+        EXPECT_TRUE(named) << path << ": no function named " << f;
     }
     return cases;
 }
