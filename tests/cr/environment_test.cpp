@@ -57,7 +57,7 @@ TEST_P(Environment, FlushToZeroAndDenormalsAreZeroChangeNoResult)
             setup s;
             s.flush_subnormals = true;
             failures += check_every_mode(m, x, [&](int k) {
-                return expectation<T>{value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0};
+                return expected_of(want, k);
             }, s);
             if (failures > 10) break;
         }
@@ -77,8 +77,8 @@ TEST_P(Environment, UnmaskedExceptionsTrapOnlyWhereTheResultRaisesThem)
                     s.unmasked = contract_flags;
                     const outcome<T> o = call(c.call, x, s);
                     const std::string where = c.name + "(" + hex(x) + "), " + s.text();
-                    if (want.underflow[k]) {
-                        if (!o.trapped) ++failures, ADD_FAILURE() << where << ": an underflowing result did not trap";
+                    if (want.underflow[k] || want.overflow[k]) {
+                        if (!o.trapped) ++failures, ADD_FAILURE() << where << ": an underflowing or overflowing result did not trap";
                         continue;
                     }
                     const std::string differs = what_differs(o, expectation<T>{value_kind::bits, want.value[k], 0}, x);
@@ -106,7 +106,7 @@ TEST_P(Environment, EachFormatRoundsInItsOwnUnitsMode)
                         const int k = x87 ? other : sse;
                         const std::string differs = what_differs(
                             call(c.call, x, s),
-                            expectation<T>{value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0}, x);
+                            expected_of(want, k), x);
                         if (!differs.empty()) ++failures, ADD_FAILURE() << c.name << "(" << hex(x) << "), " << s.text() << ": " << differs;
                     }
                 }
@@ -118,7 +118,7 @@ TEST_P(Environment, EachFormatRoundsInItsOwnUnitsMode)
                     s.x87_mode = fe_modes[3 - sse];
                     const std::string differs = what_differs(
                         call(m.entries_in[j], x, s),
-                        expectation<T>{value_kind::bits, want.value[j], want.underflow[j] ? FE_UNDERFLOW : 0}, x);
+                        expected_of(want, j), x);
                     if (!differs.empty())
                         ++failures, ADD_FAILURE() << m.name << "_" << fixed_suffixes[j] << "(" << hex(x) << "), " << s.text() << ": " << differs;
                 }

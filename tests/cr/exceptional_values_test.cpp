@@ -329,7 +329,7 @@ TEST_P(EdgeArguments, MatchMpfrWithItsUnderflowInEveryModeAndVariant)
             if (c.f != m.function) continue;
             const check::rounded<T> want = check::correctly_rounded(c.f, c.value);
             check_every_mode(m, c.x, [&](int k) {
-                return expectation<T>{value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0};
+                return expected_of(want, k);
             });
         }
     });

@@ -134,7 +134,7 @@ TEST_P(HardCases, DefeatTheFastPathAndRoundCorrectlyInEveryMode)
             SCOPED_TRACE(c.line);
             const check::rounded<T> want = check::correctly_rounded(m.function, c.x);
             check_every_mode(m, c.x, [&](int k) {
-                return expectation<T>{value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0};
+                return expected_of(want, k);
             });
             for (int k = 0; k < 4; ++k) {
                 // The boundary of rounding to nearest is the midpoint; that

@@ -3,9 +3,10 @@
 // correctly rounded result in the four rounding modes, and each way of
 // calling the member (its public entry point, its FMA variant, its variant
 // without FMA) must return it to the bit in each mode, raise neither
-// FE_INVALID nor FE_DIVBYZERO nor FE_OVERFLOW, raise FE_UNDERFLOW exactly
-// when the result underflows, leave errno alone and leave MXCSR and the
-// x87 control word as it found them (tests/cr/harness.hpp).
+// FE_INVALID nor FE_DIVBYZERO, raise FE_UNDERFLOW exactly when the result
+// underflows and FE_OVERFLOW (with errno ERANGE) exactly when it
+// overflows, leave errno alone otherwise and leave MXCSR and the x87
+// control word as it found them (tests/cr/harness.hpp).
 #include "tests/cr/harness.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
 #include "tools/cr_check/arguments_single.hpp"
@@ -44,7 +45,7 @@ TEST_P(RandomArguments, MatchMpfrInEveryModeAndVariant)
             const T x = arguments.next();
             const check::rounded<T> want = check::correctly_rounded(m.function, x);
             failures += check_every_mode(m, x, [&](int k) {
-                return expectation<T>{value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0};
+                return expected_of(want, k);
             });
         }
     });

@@ -180,6 +180,16 @@ struct expectation {
     int errno_value = errno_sentinel;  // errno_sentinel: untouched
 };
 
+// What a call must give for the correctly rounded result want in mode k:
+// its bits, FE_UNDERFLOW where it underflows, FE_OVERFLOW and errno ERANGE
+// where it overflows.
+template <class T>
+expectation<T> expected_of(const rounded<T>& want, int k)
+{
+    if (want.overflow[k]) return {value_kind::bits, want.value[k], FE_OVERFLOW, ERANGE};
+    return {value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0};
+}
+
 inline std::string flag_names(int flags)
 {
     std::string t;

@@ -197,6 +197,7 @@ inline rounded<long double> correctly_rounded(function f, long double x)
             decided = mpfr_can_round(y, precision - 1, MPFR_RNDN, MPFR_RNDZ, 64 + (mpfr_modes[m] == MPFR_RNDN)) != 0;
         if (!decided) continue;
         for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(y, m);
+        set_overflow(out.overflow, y, 64, extended_emax);
         return out;
     }
 }
