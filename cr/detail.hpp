@@ -26,7 +26,8 @@ namespace invhyp::cr::detail {
 __attribute__((visibility("hidden"))) extern const bool fma_available;
 bool fma_supported();
 
-// One step's approximation hi + mid + low of f(|x|) (of f(x) for acosh),
+// One step's approximation hi + mid + low of f(|x|) (of f(x) for acosh
+// and cosh),
 // evaluated in round-to-nearest, and the bound its method proves for it
 // relative to |f(x)|: for the tests that measure it.  step is 1 or 2, and
 // x an argument of one of that step's evaluated paths (neither tiny nor a
@@ -77,6 +78,45 @@ step_approximation atanh_step_fma(double x, int step);
 step_approximation atanh_step_no_fma(double x, int step);
 double atanh_fma_in(double x, rounding m);
 double atanh_no_fma_in(double x, rounding m);
+
+double sinh_fma(double x);
+double sinh_no_fma(double x);
+fast_result sinh_fast_fma(double x);
+fast_result sinh_fast_no_fma(double x);
+fast_result sinh_first_fma(double x);
+fast_result sinh_first_no_fma(double x);
+fast_result sinh_second_fma(double x);
+fast_result sinh_second_no_fma(double x);
+step_approximation sinh_step_fma(double x, int step);
+step_approximation sinh_step_no_fma(double x, int step);
+double sinh_fma_in(double x, rounding m);
+double sinh_no_fma_in(double x, rounding m);
+
+double cosh_fma(double x);
+double cosh_no_fma(double x);
+fast_result cosh_fast_fma(double x);
+fast_result cosh_fast_no_fma(double x);
+fast_result cosh_first_fma(double x);
+fast_result cosh_first_no_fma(double x);
+fast_result cosh_second_fma(double x);
+fast_result cosh_second_no_fma(double x);
+step_approximation cosh_step_fma(double x, int step);
+step_approximation cosh_step_no_fma(double x, int step);
+double cosh_fma_in(double x, rounding m);
+double cosh_no_fma_in(double x, rounding m);
+
+double tanh_fma(double x);
+double tanh_no_fma(double x);
+fast_result tanh_fast_fma(double x);
+fast_result tanh_fast_no_fma(double x);
+fast_result tanh_first_fma(double x);
+fast_result tanh_first_no_fma(double x);
+fast_result tanh_second_fma(double x);
+fast_result tanh_second_no_fma(double x);
+step_approximation tanh_step_fma(double x, int step);
+step_approximation tanh_step_no_fma(double x, int step);
+double tanh_fma_in(double x, rounding m);
+double tanh_no_fma_in(double x, rounding m);
 
 // The array entries (array.cpp): y[i] = f(x[i]) for the n elements, each
 // the scalar public function's result (flags and errno included): in the

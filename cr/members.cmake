@@ -8,13 +8,13 @@ set(invhyp_cr_registry ${CMAKE_CURRENT_LIST_DIR}/registry.hpp)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${invhyp_cr_registry})
 file(STRINGS ${invhyp_cr_registry} invhyp_cr_entries REGEX "^ *member<[a-z ]+>\\{\"")
 
-# What each domain means, for the comments of the declarations.
-set(invhyp_cr_domain_whole_line "every x; F(+-0) = +-0, F(+-inf) = +-inf")
-set(invhyp_cr_domain_from_one "x >= 1; F(1) = +0 in every rounding mode, F(+inf) = +inf; x < 1 (-0 and -inf included) is a domain error")
-set(invhyp_cr_domain_unit_interval "-1 <= x <= 1; F(+-0) = +-0; F(+-1) = +-inf is a pole error; |x| > 1 (+-inf included) is a domain error")
-# The forward functions, defined for every x, say more than their domain.
-set(invhyp_cr_about_sinh "every x; F(+-0) = +-0, F(+-inf) = +-inf; a result beyond the format overflows (a range error)")
-set(invhyp_cr_about_cosh "every x; F(+-0) = 1, F(+-inf) = +inf; a result beyond the format overflows (a range error)")
+# Each function's domain and special values, for the comments of the
+# declarations.
+set(invhyp_cr_about_asinh "every x; F(+-0) = +-0, F(+-inf) = +-inf")
+set(invhyp_cr_about_acosh "x >= 1; F(1) = +0 in every rounding mode, F(+inf) = +inf; x < 1 (-0 and -inf included) is a domain error")
+set(invhyp_cr_about_atanh "-1 <= x <= 1; F(+-0) = +-0; F(+-1) = +-inf is a pole error; |x| > 1 (+-inf included) is a domain error")
+set(invhyp_cr_about_sinh "every x; F(+-0) = +-0, F(+-inf) = +-inf; an overflow beyond about 710.5 (double) or 11357.2 (long double) is a range error")
+set(invhyp_cr_about_cosh "every x; F(+-0) = 1, F(+-inf) = +inf; an overflow beyond about 710.5 (double) or 11357.2 (long double) is a range error")
 set(invhyp_cr_about_tanh "every x; F(+-0) = +-0, F(+-inf) = +-1")
 
 set(INVHYP_CR_MEMBERS)
@@ -29,17 +29,12 @@ foreach(entry IN LISTS invhyp_cr_entries)
   set(type ${CMAKE_MATCH_1})
   set(name ${CMAKE_MATCH_2})
   set(function ${CMAKE_MATCH_3})
-  set(domain ${CMAKE_MATCH_4})
   list(APPEND INVHYP_CR_MEMBERS ${name})
   if(NOT function IN_LIST invhyp_cr_functions)
     list(APPEND invhyp_cr_functions ${function})
   endif()
   list(APPEND invhyp_cr_members_of_${function} "${name}:${type}")
-  if(DEFINED invhyp_cr_about_${function})
-    string(REPLACE "F" "${name}" about "${invhyp_cr_about_${function}}")
-  else()
-    string(REPLACE "F" "${name}" about "${invhyp_cr_domain_${domain}}")
-  endif()
+  string(REPLACE "F" "${name}" about "${invhyp_cr_about_${function}}")
   string(APPEND INVHYP_CR_DECLARATIONS
     "/* ${name}(x), ${type}: ${about}. */\n"
     "INVHYP_CR_API ${type} invhyp_cr_${name}(${type} x);\n"

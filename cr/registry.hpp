@@ -115,6 +115,21 @@ inline constexpr std::array double_members{
                    {{{"fma", true, detail::atanh_fma, detail::atanh_fma_in, detail::atanh_fast_fma},
                      {"no_fma", false, detail::atanh_no_fma, detail::atanh_no_fma_in, detail::atanh_fast_no_fma}}},
                    "atanh"},
+    member<double>{"sinh", function::sinh, domain::whole_line, invhyp_cr_sinh,
+                   {invhyp_cr_sinh_rn, invhyp_cr_sinh_ru, invhyp_cr_sinh_rd, invhyp_cr_sinh_rz},
+                   {{{"fma", true, detail::sinh_fma, detail::sinh_fma_in, detail::sinh_fast_fma},
+                     {"no_fma", false, detail::sinh_no_fma, detail::sinh_no_fma_in, detail::sinh_fast_no_fma}}},
+                   "sinh"},
+    member<double>{"cosh", function::cosh, domain::whole_line, invhyp_cr_cosh,
+                   {invhyp_cr_cosh_rn, invhyp_cr_cosh_ru, invhyp_cr_cosh_rd, invhyp_cr_cosh_rz},
+                   {{{"fma", true, detail::cosh_fma, detail::cosh_fma_in, detail::cosh_fast_fma},
+                     {"no_fma", false, detail::cosh_no_fma, detail::cosh_no_fma_in, detail::cosh_fast_no_fma}}},
+                   "cosh"},
+    member<double>{"tanh", function::tanh, domain::whole_line, invhyp_cr_tanh,
+                   {invhyp_cr_tanh_rn, invhyp_cr_tanh_ru, invhyp_cr_tanh_rd, invhyp_cr_tanh_rz},
+                   {{{"fma", true, detail::tanh_fma, detail::tanh_fma_in, detail::tanh_fast_fma},
+                     {"no_fma", false, detail::tanh_no_fma, detail::tanh_no_fma_in, detail::tanh_fast_no_fma}}},
+                   "tanh"},
 };
 
 inline constexpr std::array extended_members{

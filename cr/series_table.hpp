@@ -5,12 +5,13 @@
 //
 // The first step's odd polynomials (first_polynomials.hpp): y ~ b (1 + t
 // P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail (the head of 26
-// bits), for asinh and atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3;
-// fitted by weighted least squares to the relative error.  The
+// bits), for asinh, atanh, sinh and tanh with t = a^2, b = a, 2^-9 <= a
+// <= 2^-3; fitted by weighted least squares to the relative error.  The
 // generator has checked, from these rounded coefficients at 512 bits,
 // that the relative error of b (1 + t P(t)) stays below 0.9 of the bound
 // given with them on 2^14 points of each range and at each local
-// maximum refined (largest: 2^-69.31 for asinh, 2^-68.33 for atanh).
+// maximum refined (largest: 2^-69.31 for asinh, 2^-68.33 for atanh,
+// 2^-74.91 for sinh, 2^-73.28 for tanh).
 #pragma once
 
 namespace invhyp::cr::detail {
@@ -42,6 +43,35 @@ struct atanh_polynomial {
     static constexpr double c7 = 0x1.0092aea63c084p-4;
     // |b (1 + t P(t)) - y| <= error |y|
     static constexpr double error = 0x1p-66;
+};
+
+struct sinh_polynomial {
+    static constexpr int degree = 6;
+    static constexpr double c0_head = 0x1.5555558p-3;
+    static constexpr double c0_tail = -0x1.5555555555555p-30;
+    static constexpr double c1 = 0x1.1111111111111p-7;
+    static constexpr double c2 = 0x1.a01a01a01a01ap-13;
+    static constexpr double c3 = 0x1.71de3a556c733p-19;
+    static constexpr double c4 = 0x1.ae64567f58825p-26;
+    static constexpr double c5 = 0x1.61246099184a9p-33;
+    static constexpr double c6 = 0x1.ae985b62b7585p-41;
+    // |b (1 + t P(t)) - y| <= error |y|
+    static constexpr double error = 0x1p-74;
+};
+
+struct tanh_polynomial {
+    static constexpr int degree = 7;
+    static constexpr double c0_head = -0x1.5555558p-2;
+    static constexpr double c0_tail = 0x1.5555555555c2p-29;
+    static constexpr double c1 = 0x1.1111111111111p-3;
+    static constexpr double c2 = -0x1.ba1ba1ba1b986p-5;
+    static constexpr double c3 = 0x1.664f4882a8256p-6;
+    static constexpr double c4 = -0x1.226e353995a95p-7;
+    static constexpr double c5 = 0x1.d6d3915057649p-9;
+    static constexpr double c6 = -0x1.7d8386bedb1e8p-10;
+    static constexpr double c7 = 0x1.2cbaac49beccbp-11;
+    // |b (1 + t P(t)) - y| <= error |y|
+    static constexpr double error = 0x1p-73;
 };
 
 }  // namespace invhyp::cr::detail

@@ -221,11 +221,12 @@ int print_accurate_table()
 }
 
 // The first step's odd polynomials: y ~ b(t) (1 + t P(t)) with t = a^2 in
-// [2^-18, 2^-6] (a in [2^-9, 2^-3]), b = a, y = f(a) for f = asinh or
-// atanh: f(a) ~ a + a^3 P(a^2).  P of degree 6 for asinh (7 coefficients;
-// its error is 2^-69.3 against 2^-74.8 with degree 7, still below a bound
-// of 2^-69), 7 for atanh, its first coefficient split into a head of 26
-// bits and a tail, the others rounded to nearest.
+// [2^-18, 2^-6] (a in [2^-9, 2^-3]), b = a, y = f(a) for f = asinh,
+// atanh, sinh or tanh: f(a) ~ a + a^3 P(a^2).  P of degree 6 for asinh (7
+// coefficients; its error is 2^-69.3 against 2^-74.8 with degree 7, still
+// below a bound of 2^-69) and sinh (2^-74.9), 7 for atanh and tanh
+// (2^-73.3), its first coefficient split into a head of 26 bits and a
+// tail, the others rounded to nearest.
 //
 // The fit: weighted least squares at 96 Chebyshev points of t in [0, t_top]
 // of the target g(t) = (y / b - 1) / t, each weighted by t b / y, so that
@@ -240,7 +241,7 @@ int print_accurate_table()
 // a dozen extrema at most there).
 constexpr mpfr_prec_t series_precision = 512;
 
-enum class series_function { asinh, atanh };
+enum class series_function { asinh, atanh, sinh, tanh };
 
 struct series_form {
     series_function f;
@@ -253,16 +254,20 @@ struct series_form {
 const series_form series_forms[] = {
     {series_function::asinh, "asinh", 6, -18, -6, 0x1p-69},
     {series_function::atanh, "atanh", 7, -18, -6, 0x1p-66},
+    {series_function::sinh, "sinh", 6, -18, -6, 0x1p-74},
+    {series_function::tanh, "tanh", 7, -18, -6, 0x1p-73},
 };
 
 // b(t) and y(t) of the form.
 void evaluate_form(mpfr_ptr b, mpfr_ptr y, mpfr_srcptr t, series_function f)
 {
     mpfr_sqrt(b, t, MPFR_RNDN);
-    if (f == series_function::asinh)
-        mpfr_asinh(y, b, MPFR_RNDN);
-    else
-        mpfr_atanh(y, b, MPFR_RNDN);
+    switch (f) {
+    case series_function::asinh: mpfr_asinh(y, b, MPFR_RNDN); break;
+    case series_function::atanh: mpfr_atanh(y, b, MPFR_RNDN); break;
+    case series_function::sinh: mpfr_sinh(y, b, MPFR_RNDN); break;
+    case series_function::tanh: mpfr_tanh(y, b, MPFR_RNDN); break;
+    }
 }
 
 struct series_fit {
@@ -454,15 +459,16 @@ int print_series_table()
     std::printf("//\n");
     std::printf("// The first step's odd polynomials (first_polynomials.hpp): y ~ b (1 + t\n");
     std::printf("// P(t)), P(t) = c0 + c1 t + ..., c0 = c0_head + c0_tail (the head of 26\n");
-    std::printf("// bits), for asinh and atanh with t = a^2, b = a, 2^-9 <= a <= 2^-3;\n");
-    std::printf("// fitted by weighted least squares to the relative error.  The\n");
+    std::printf("// bits), for asinh, atanh, sinh and tanh with t = a^2, b = a, 2^-9 <= a\n");
+    std::printf("// <= 2^-3;");
+    std::printf(" fitted by weighted least squares to the relative error.  The\n");
     std::printf("// generator has checked, from these rounded coefficients at 512 bits,\n");
     std::printf("// that the relative error of b (1 + t P(t)) stays below 0.9 of the bound\n");
     std::printf("// given with them on 2^14 points of each range and at each local\n");
     std::printf("// maximum refined (largest:");
     for (std::size_t i = 0; i < fits.size(); ++i)
-        std::printf(" 2^%.2f for %s%s", std::log2(fits[i].largest_error), series_forms[i].name,
-                    i + 1 < fits.size() ? "," : ").\n");
+        std::printf("%s2^%.2f for %s%s", i == 2 ? "\n// " : " ", std::log2(fits[i].largest_error),
+                    series_forms[i].name, i + 1 < fits.size() ? "," : ").\n");
     std::printf("#pragma once\n\n");
     std::printf("namespace invhyp::cr::detail {\n");
     for (std::size_t i = 0; i < fits.size(); ++i) {

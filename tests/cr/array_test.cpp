@@ -136,7 +136,7 @@ std::array<expectation<double>, 4> expected_of(function f, double x)
         return e;
     }
     const check::rounded<double> want = check::correctly_rounded(f, x);
-    for (int k = 0; k < 4; ++k) e[k] = {value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0};
+    for (int k = 0; k < 4; ++k) e[k] = expected_of(want, k);
     return e;
 }
 

@@ -57,7 +57,7 @@ TEST_P(Environment, FlushToZeroAndDenormalsAreZeroChangeNoResult)
             setup s;
             s.flush_subnormals = true;
             failures += check_every_mode(m, x, [&](int k) {
-                return expected_rounding(want, k);
+                return expected_of(want, k);
             }, s);
             if (failures > 10) break;
         }
@@ -106,7 +106,7 @@ TEST_P(Environment, EachFormatRoundsInItsOwnUnitsMode)
                         const int k = x87 ? other : sse;
                         const std::string differs = what_differs(
                             call(c.call, x, s),
-                            expected_rounding(want, k), x);
+                            expected_of(want, k), x);
                         if (!differs.empty()) ++failures, ADD_FAILURE() << c.name << "(" << hex(x) << "), " << s.text() << ": " << differs;
                     }
                 }
@@ -118,7 +118,7 @@ TEST_P(Environment, EachFormatRoundsInItsOwnUnitsMode)
                     s.x87_mode = fe_modes[3 - sse];
                     const std::string differs = what_differs(
                         call(m.entries_in[j], x, s),
-                        expected_rounding(want, j), x);
+                        expected_of(want, j), x);
                     if (!differs.empty())
                         ++failures, ADD_FAILURE() << m.name << "_" << fixed_suffixes[j] << "(" << hex(x) << "), " << s.text() << ": " << differs;
                 }

@@ -385,7 +385,7 @@ TEST_P(EdgeArguments, MatchMpfrWithItsUnderflowInEveryModeAndVariant)
             if (c.f != m.function) continue;
             const check::rounded<T> want = check::correctly_rounded(c.f, c.value);
             check_every_mode(m, c.x, [&](int k) {
-                return expected_rounding(want, k);
+                return expected_of(want, k);
             });
         }
     });

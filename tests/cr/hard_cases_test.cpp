@@ -134,7 +134,7 @@ TEST_P(HardCases, DefeatTheFastPathAndRoundCorrectlyInEveryMode)
             SCOPED_TRACE(c.line);
             const check::rounded<T> want = check::correctly_rounded(m.function, c.x);
             check_every_mode(m, c.x, [&](int k) {
-                return expected_rounding(want, k);
+                return expected_of(want, k);
             });
             for (int k = 0; k < 4; ++k) {
                 // The boundary of rounding to nearest is the midpoint; that
@@ -192,7 +192,7 @@ TEST(ExtendedAccuratePath, MatchesMpfrOnRandomArgumentsInEveryMode)
             const check::rounded<long double> want = check::correctly_rounded(m.function, x);
             for (int k = 0; k < 4; ++k) {
                 const std::string differs = what_differs(call(accurate, x, setup{fe_modes[k]}),
-                                                  expected_rounding(want, k), x);
+                                                  expected_of(want, k), x);
                 EXPECT_TRUE(differs.empty()) << m.name << " accurate path (" << hex(x) << ") " << mode_names[k] << ": " << differs;
             }
             ++checked;

@@ -4,9 +4,9 @@
 // calling the member (its public entry point, its FMA variant, its variant
 // without FMA) must return it to the bit in each mode, raise neither
 // FE_INVALID nor FE_DIVBYZERO, raise FE_UNDERFLOW exactly when the result
-// underflows and FE_OVERFLOW (with errno ERANGE) exactly when it overflows
-// (sinhl and coshl), leave errno alone otherwise and leave MXCSR and the
-// x87 control word as it found them (tests/cr/harness.hpp).
+// underflows and FE_OVERFLOW (with errno ERANGE) exactly when it
+// overflows, leave errno alone otherwise and leave MXCSR and the x87
+// control word as it found them (tests/cr/harness.hpp).
 #include "tests/cr/harness.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
 #include "tools/cr_check/arguments_single.hpp"
@@ -45,7 +45,7 @@ TEST_P(RandomArguments, MatchMpfrInEveryModeAndVariant)
             const T x = arguments.next();
             const check::rounded<T> want = check::correctly_rounded(m.function, x);
             failures += check_every_mode(m, x, [&](int k) {
-                return expected_rounding(want, k);
+                return expected_of(want, k);
             });
         }
     });

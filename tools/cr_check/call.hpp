@@ -180,10 +180,11 @@ struct expectation {
     int errno_value = errno_sentinel;  // errno_sentinel: untouched
 };
 
-// What a correctly rounded result in mode k gives: its value, FE_UNDERFLOW
-// when it underflows, FE_OVERFLOW and errno ERANGE when it overflows.
+// What a call must give for the correctly rounded result want in mode k:
+// its bits, FE_UNDERFLOW where it underflows, FE_OVERFLOW and errno ERANGE
+// where it overflows.
 template <class T>
-expectation<T> expected_rounding(const rounded<T>& want, int k)
+expectation<T> expected_of(const rounded<T>& want, int k)
 {
     if (want.overflow[k]) return {value_kind::bits, want.value[k], FE_OVERFLOW, ERANGE};
     return {value_kind::bits, want.value[k], want.underflow[k] ? FE_UNDERFLOW : 0};

@@ -247,7 +247,7 @@ totals check_chunk(const cr::member<T>& m, const std::vector<cr::variant<T>>& va
             for (int mode = 0; mode < 4; ++mode) {
                 const setup s{fe_modes[mode]};
                 t.undecided += call(v.fast, x, s).value.decided ? 0 : 1;
-                const expectation<T> e = expected_rounding(want, mode);
+                const expectation<T> e = expected_of(want, mode);
                 const std::string differs = what_differs(call(v.whole, x, s), e, x);
                 ++t.calls;
                 if (!differs.empty()) {
@@ -319,7 +319,7 @@ totals check_every_float_chunk(const cr::member<float>& m, const std::vector<cr:
         } else {
             const rounded<float> r = correctly_rounded(m.function, x);
             for (int mode = 0; mode < 4; ++mode)
-                want[mode] = expected_rounding(r, mode);
+                want[mode] = expected_of(r, mode);
         }
         bool decided_everywhere = true;
         for (const cr::variant<float>& v : variants) {

@@ -41,9 +41,9 @@ template <class T>
 struct rounded {
     std::array<T, 4> value;         // per mode
     std::array<bool, 4> underflow;  // per mode
+    std::array<bool, 4> overflow;   // per mode: FE_OVERFLOW and errno ERANGE
     bool exact;                     // the value is in the format (x = 0, or acosh(1))
     int precision;                  // bits of the evaluation that decided
-    std::array<bool, 4> overflow{};  // per mode: the rounding passes the format's largest value
 };
 
 inline int evaluate(function f, mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t rnd)
@@ -57,6 +57,23 @@ inline int evaluate(function f, mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t rnd)
     case function::tanh: return mpfr_tanh(y, x, rnd);
     }
     return 0;
+}
+
+// Whether y rounded to `precision` bits in mode m with MPFR's wide
+// exponent range exceeds the format's largest finite value in magnitude:
+// IEEE 754's overflow, judged on the rounding with an unbounded exponent.
+inline bool overflows(mpfr_srcptr y, int precision, mpfr_exp_t format_emax, int m)
+{
+    mpfr_value r(precision);
+    mpfr_set(r, y, mpfr_modes[m]);
+    return mpfr_get_exp(r) > format_emax;
+}
+
+// The overflow flags of the four modes for the exact value's
+// approximation y (one that decides the rounding in every mode).
+inline void set_overflow(std::array<bool, 4>& overflow, mpfr_srcptr y, int precision, mpfr_exp_t format_emax)
+{
+    for (int m = 0; m < 4; ++m) overflow[m] = mpfr_regular_p(y) && overflows(y, precision, format_emax, m);
 }
 
 // f(x) in the double format with subnormals, in one mode, and whether it
@@ -131,6 +148,7 @@ inline rounded<double> correctly_rounded(function f, double x)
             decided = mpfr_can_round(y, precision - 1, MPFR_RNDN, MPFR_RNDZ, 53 + (mpfr_modes[m] == MPFR_RNDN)) != 0;
         if (!decided) continue;
         for (int m = 0; m < 4; ++m) out.value[m] = mpfr_get_d(y, mpfr_modes[m]);
+        set_overflow(out.overflow, y, 53, 1024);
         return out;
     }
 }

@@ -140,15 +140,11 @@ inline void emulate_extended(function f, long double x, int mode, rounded<long d
 
 // v (a normal value of MPFR's range) rounded to the format in mode m:
 // beyond the format's range, infinity or the largest finite value as the
-// mode says, and `overflow` set (the rounding with an unbounded exponent
-// passes the largest finite value).
-inline long double rounded_to_format(mpfr_srcptr v, int m, bool& overflow)
+// mode says.
+inline long double rounded_to_format(mpfr_srcptr v, int m)
 {
     mpfr_value r(64);
     const int ternary = mpfr_set(r, v, mpfr_modes[m]);
-    // Beyond the format: past its exponents, or past MPFR's own (an
-    // infinity for a finite argument).
-    overflow = mpfr_inf_p(r) || (mpfr_regular_p(r) && mpfr_get_exp(r) > extended_emax);
     const mpfr_exp_t emax = mpfr_get_emax();
     mpfr_set_emax(extended_emax);
     mpfr_check_range(r, ternary, mpfr_modes[m]);
@@ -193,14 +189,18 @@ inline rounded<long double> correctly_rounded(function f, long double x)
                 mpfr_nextbelow(nudged);
             else
                 mpfr_nextabove(nudged);
-            for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(nudged, m, out.overflow[m]);
+            for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(nudged, m);
+            // An infinity (a result beyond MPFR's own exponents, as sinh of
+            // LDBL_MAX) comes here too, nudged to MPFR's largest value.
+            set_overflow(out.overflow, nudged, 64, extended_emax);
             return out;
         }
         bool decided = true;
         for (int m = 0; m < 4 && decided; ++m)
             decided = mpfr_can_round(y, precision - 1, MPFR_RNDN, MPFR_RNDZ, 64 + (mpfr_modes[m] == MPFR_RNDN)) != 0;
         if (!decided) continue;
-        for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(y, m, out.overflow[m]);
+        for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(y, m);
+        set_overflow(out.overflow, y, 64, extended_emax);
         return out;
     }
 }

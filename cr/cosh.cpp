@@ -1,0 +1,265 @@
+// cosh, correctly rounded in every rounding mode.
+//
+// Method
+//
+//   cosh is even: the result for x < 0 is that for a = |x|, y = cosh(a) >=
+//   1, u = 2^-53:
+//
+//   a < 2^-26:  y = 1 + a^2/2 + a^4/24 + ... lies in (1, 1 + 2^-53): a^2/2
+//       < 2^-53 (1 - 2^-52) for a below 2^-26, and a^4/24 < 2^-108 is far
+//       below the difference.  It rounds to 1 to nearest, downward and
+//       toward zero, to 1 + 2^-52 upward: 1 + 2^-60 in the caller's mode,
+//       from the bits by the mode in a fixed one, FE_INEXACT.
+//
+//   2^-26 <= a < 2^-9:  y = 1 + v/2 + v^2 P(v), v = a^2, P(v) = 1/24 +
+//       v/720 + v^2/40320, the Taylor series, truncated with error below
+//       v^5/10! (1 + v) < 2^-111: v = v_hi + v_lo exactly (two_sqr); hi =
+//       1, mid = v_hi/2 (exact), low = v_lo/2 + v_hi^2 P(v_hi).  Errors
+//       (y >= 1): v_hi^2 P(v_hi) errs by 4u of itself (the square, P's last
+//       rounding, 1/24's and the product's) and by 2u of v^2/24 for v_hi
+//       in place of v, at most 2^-91.58 + 2^-92.58 (v^2/24 <= 2^-40.58);
+//       low's sum u |low| <= 2^-93.5: within 2^-90 in all.  The rounding
+//       test's own term 2^-52 (2 |mid| + |low|) dominates: the radius is
+//       0x1.0001p-51 mid + 2^-89 (mid >= 0), above 2^-51 mid + (2^-90 (1 +
+//       2^-18) + 2^-52 |low|) / (1 - 2^-51) with the radius's own
+//       roundings.  A one-step path.
+//
+//   2^-9 <= a <= x_max:  y = (e^a + e^-a)/2 from exp_first (first step)
+//       or exp_second (second step), combined by sinh_cosh
+//       (exp_combinations.hpp): the parts of 2^(1-s) y, within beta of it
+//       relative (2^-66.5 for the first step, 2^-101.5 for the second), the
+//       radius c_h kappa.  The rounding test is done on the unscaled parts
+//       and the rounded value scaled by 2^(s-1) (exact, see the Method of
+//       scaled): the test never overflows.
+//
+//   a > x_max = 0x1.633ce8fb9f87dp+9:  y exceeds the largest double by
+//       more than half an ulp (MPFR: cosh(x_max) is 7.9e-14 below it,
+//       cosh of the next double 3.5e-14 above), in every mode an overflow:
+//       +inf or the largest double as the mode says, FE_OVERFLOW and
+//       FE_INEXACT, errno ERANGE.
+//
+//   Where the first step is undecided, the second decides, and where that
+//   fails too, the accurate path (accurate.cpp).  In a directed mode the
+//   evaluation runs in round-to-nearest and MXCSR is restored before the
+//   test.
+//
+// Special cases: cosh(+-0) = 1 and cosh(+-inf) = +inf exactly; a NaN is
+// returned quiet (x + x, FE_INVALID for a signalling NaN only), errno
+// untouched.
+#include "accurate.hpp"
+#include "detail.hpp"
+#include "exp_combinations.hpp"
+#include "exp_core.hpp"
+#include "registry.hpp"
+#include "rounding.hpp"
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+
+namespace invhyp::cr::detail {
+namespace {
+
+constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
+constexpr std::uint64_t tiny_bits = 0x3e50000000000000;    // 2^-26: below, the tiny path
+constexpr std::uint64_t series_bits = 0x3f60000000000000;  // 2^-9: from here, the exponential
+constexpr std::uint64_t x_max_bits = 0x408633ce8fb9f87d;   // above, an overflow (see the Method)
+constexpr double largest = 0x1.fffffffffffffp+1023;
+
+// The series' bound relative to y, and its radius (see the Method).
+constexpr double series_bound = 0x1p-90;
+constexpr double series_radius_of_mid = 0x1.0001p-51;
+constexpr double series_radius_floor = 0x1p-89;
+
+// 0 < |x| < 2^-26.
+template <class R>
+INVHYP_CR_INLINE double cosh_tiny(std::uint64_t magnitude)
+{
+    if (magnitude == 0) return 1.0;
+    if constexpr (is_fixed<R>) {
+        raise_inexact();
+        return direction_of(R::mode, false) == direction::up ? 0x1.0000000000001p+0 : 1.0;
+    }
+    return opaque(1.0) + 0x1p-60;
+}
+
+// |x| > x_max or NaN.
+template <class R>
+[[gnu::noinline, gnu::cold]] double cosh_special(double x)
+{
+    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
+    constexpr std::uint64_t infinity_bits = 0x7ff0000000000000;
+    if (magnitude > infinity_bits) return x + x;  // NaN
+    if (magnitude == infinity_bits) return HUGE_VAL;
+    errno = ERANGE;
+    if constexpr (is_fixed<R>) {
+        keep(opaque(largest) * 2.0);  // FE_OVERFLOW and FE_INEXACT
+        return direction_of(R::mode, false) == direction::down ? largest : HUGE_VAL;
+    }
+    return opaque(largest) * 2.0;  // rounded in the caller's mode
+}
+
+template <class A>
+INVHYP_CR_INLINE approximation cosh_series(double a)
+{
+    constexpr double p1 = 0x1.5555555555555p-5;   // 1/24 rounded to nearest
+    constexpr double p2 = 0x1.6c16c16c16c17p-10;  // 1/720 rounded to nearest
+    constexpr double p3 = 0x1.a01a01a01a01ap-16;  // 1/40320 rounded to nearest
+    const dd v = A::two_sqr(a);
+    const double p = A::mul_add(v.hi, A::mul_add(v.hi, p3, p2), p1);
+    const double mid = 0.5 * v.hi;
+    const double low = A::mul_add(v.hi * v.hi, p, 0.5 * v.lo);
+    return {1.0, mid, low, A::mul_add(mid, series_radius_of_mid, series_radius_floor)};
+}
+
+// The exponential's paths: the parts of 2^(1-s) y, s into scale.
+template <class A>
+INVHYP_CR_INLINE estimate cosh_exp_first(double a, int& scale)
+{
+    const combination c = sinh_cosh<A, false>(normalise(exp_first<A>(a, 0.0)));
+    scale = c.scale;
+    return {c.hi, c.mid + c.low, c.c * combination_first_radius<A>};
+}
+
+template <class A>
+INVHYP_CR_INLINE approximation cosh_exp_second(double a, int& scale)
+{
+    const combination c = sinh_cosh<A, false>(normalise(exp_second<A>(a, 0.0)));
+    scale = c.scale;
+    return {c.hi, c.mid, c.low, c.c * combination_second_radius<A>};
+}
+
+template <class R>
+INVHYP_CR_INLINE fast_result cosh_outside(double x, std::uint64_t magnitude)
+{
+    if (magnitude < tiny_bits) return {true, cosh_tiny<R>(magnitude)};
+    return {true, cosh_special<R>(x)};
+}
+
+// One step of the fast path: the first (second = false) or the second.
+template <class A, class R, bool second>
+INVHYP_CR_INLINE fast_result cosh_step_of(double x)
+{
+    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
+    if (magnitude - tiny_bits > x_max_bits - tiny_bits) [[unlikely]]
+        return cosh_outside<R>(x, magnitude);
+    const double a = std::bit_cast<double>(magnitude);
+    if (magnitude < series_bits)
+        return evaluate_and_round<R>(a, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_series<A>(v); });
+    int scale = 0;
+    const fast_result r = evaluate_and_round<R>(a, 0.0, [&scale](double v) INVHYP_CR_LAMBDA_INLINE {
+        if constexpr (second)
+            return cosh_exp_second<A>(v, scale);
+        else
+            return cosh_exp_first<A>(v, scale);
+    });
+    return {r.decided, scaled(r.value, scale - 1)};
+}
+
+template <class A, class R>
+INVHYP_CR_INLINE fast_result cosh_first(double x)
+{
+    return cosh_step_of<A, R, false>(x);
+}
+
+template <class A, class R>
+INVHYP_CR_INLINE fast_result cosh_second(double x)
+{
+    return cosh_step_of<A, R, true>(x);
+}
+
+}  // namespace
+
+[[gnu::target("fma"), gnu::noinline]] fast_result cosh_second_fma(double x) { return cosh_second<with_fma, callers_rounding>(x); }
+[[gnu::noinline]] fast_result cosh_second_no_fma(double x) { return cosh_second<without_fma, callers_rounding>(x); }
+
+namespace {
+
+template <class A>
+INVHYP_CR_INLINE fast_result cosh_fast(double x)
+{
+    const fast_result r = cosh_first<A, callers_rounding>(x);
+    if (r.decided) [[likely]]
+        return r;
+    if constexpr (A::fused) return cosh_second_fma(x);
+    return cosh_second_no_fma(x);
+}
+
+template <class A, class R>
+INVHYP_CR_INLINE double cosh_after_first(double x)
+{
+    const fast_result r = cosh_second<A, R>(x);
+    if (r.decided) [[likely]]
+        return r.value;
+    return accurate_double(function::cosh, x, sse_mode_of<R>());
+}
+
+}  // namespace
+
+template <class R>
+[[gnu::target("fma"), gnu::noinline, gnu::cold]] double cosh_after_first_fma(double x)
+{
+    return cosh_after_first<with_fma, R>(x);
+}
+template <class R>
+[[gnu::noinline, gnu::cold]] double cosh_after_first_no_fma(double x)
+{
+    return cosh_after_first<without_fma, R>(x);
+}
+
+namespace {
+
+template <class A, class R>
+INVHYP_CR_INLINE double cosh_whole(double x)
+{
+    const fast_result r = cosh_first<A, R>(x);
+    if (r.decided) [[likely]]
+        return r.value;
+    if constexpr (A::fused) return cosh_after_first_fma<R>(x);
+    return cosh_after_first_no_fma<R>(x);
+}
+
+template <class A>
+INVHYP_CR_INLINE double cosh_in(double x, rounding m)
+{
+    return in_fixed_mode(m, [x](auto r) INVHYP_CR_LAMBDA_INLINE { return cosh_whole<A, decltype(r)>(x); });
+}
+
+// One step's approximation of cosh(x) and its bound relative to it, for
+// the tests; the exponential's parts scaled by 2^(s-1) (exactly, for the
+// arguments below x_max).
+template <class A>
+INVHYP_CR_INLINE step_approximation cosh_step(double x, int step)
+{
+    const double a = std::fabs(x);
+    if (a < 0x1p-9) {
+        const approximation y = cosh_series<A>(a);
+        return {y.hi, y.mid, y.low, series_bound, "series"};
+    }
+    const exp_value e = step == 1 ? exp_first<A>(a, 0.0) : exp_second<A>(a, 0.0);
+    const combination c = sinh_cosh<A, false>(normalise(e));
+    const double bound = (step == 1 ? combination_first_bound<A> : combination_second_bound<A>) * (c.c / c.hi) *
+                         (1 + 0x1p-40) / (1 - combination_beta(exp_first_bound<A>) - 0x1p-50);
+    const double p = two_to(c.scale - 2);
+    return {(c.hi * p) * 2.0, (c.mid * p) * 2.0, (c.low * p) * 2.0, bound,
+            step == 1 ? "exponential, first step" : "exponential, second step"};
+}
+
+}  // namespace
+
+[[gnu::target("fma")]] step_approximation cosh_step_fma(double x, int step) { return cosh_step<with_fma>(x, step); }
+step_approximation cosh_step_no_fma(double x, int step) { return cosh_step<without_fma>(x, step); }
+
+[[gnu::target("fma")]] double cosh_fma(double x) { return cosh_whole<with_fma, callers_rounding>(x); }
+double cosh_no_fma(double x) { return cosh_whole<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] fast_result cosh_fast_fma(double x) { return cosh_fast<with_fma>(x); }
+fast_result cosh_fast_no_fma(double x) { return cosh_fast<without_fma>(x); }
+[[gnu::target("fma")]] fast_result cosh_first_fma(double x) { return cosh_first<with_fma, callers_rounding>(x); }
+fast_result cosh_first_no_fma(double x) { return cosh_first<without_fma, callers_rounding>(x); }
+[[gnu::target("fma")]] double cosh_fma_in(double x, rounding m) { return cosh_in<with_fma>(x, m); }
+double cosh_no_fma_in(double x, rounding m) { return cosh_in<without_fma>(x, m); }
+
+}  // namespace invhyp::cr::detail
+
+INVHYP_CR_ENTRY_POINTS(double, cosh)
