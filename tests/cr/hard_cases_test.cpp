@@ -119,9 +119,9 @@ detail::fast_result (*first_step(function f, bool fma))(double)
     case function::asinh: return fma ? detail::asinh_first_fma : detail::asinh_first_no_fma;
     case function::acosh: return fma ? detail::acosh_first_fma : detail::acosh_first_no_fma;
     case function::atanh: return fma ? detail::atanh_first_fma : detail::atanh_first_no_fma;
-    case function::sinh:
-    case function::cosh:
-    case function::tanh: break;  // no double member yet: no first step
+    case function::sinh: return fma ? detail::sinh_first_fma : detail::sinh_first_no_fma;
+    case function::cosh: return fma ? detail::cosh_first_fma : detail::cosh_first_no_fma;
+    case function::tanh: return fma ? detail::tanh_first_fma : detail::tanh_first_no_fma;
     }
     return nullptr;
 }
