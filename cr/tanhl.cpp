@@ -55,7 +55,8 @@
 //       (1 - 2^-65, 1): 1 in every mode but toward zero and downward, which
 //       give 1 - 2^-64.  In the caller's mode this is 1 - 2^-100 (with x's
 //       sign) on the x87 unit, FE_INEXACT only; in a fixed mode the mode
-//       chooses, and FE_INEXACT is raised apart.
+//       chooses, and FE_INEXACT is raised apart.  The entry points compute
+//       it straight from the argument's slot.
 //
 //   The radius covers each bound and the rounding test's own movement
 //   (radius_covers, extended_budget.hpp); when the test fails the accurate
@@ -245,12 +246,25 @@ INVHYP_CR_INLINE long double tanhl_in(const extended_bits& b, rounding m)
 [[gnu::target("fma"), gnu::noinline]] long double tanhl_bits_fma(extended_bits b) { return tanhl_whole<with_fma, callers_rounding>(b); }
 [[gnu::noinline]] long double tanhl_bits_no_fma(extended_bits b) { return tanhl_whole<without_fma, callers_rounding>(b); }
 
-// The whole function from the argument's slot: the tiny range at once,
-// the rest by the variant's code.
+// Whether x is valid and finite with 23 <= |x|, where the result is +-1
+// or its neighbour (see the Method): 23 = 0xb8 2^-3, and every exponent
+// from 2^5 on.
+INVHYP_CR_INLINE bool one_by_arithmetic(const extended_bits& b)
+{
+    constexpr std::uint64_t one_from_significand = std::uint64_t{0xb8} << 56;
+    static_assert(one_from == 0x1.7p4 && one_exponent == 4);
+    const bool large = b.biased > extended_bias + one_exponent ||
+                       (b.biased == extended_bias + one_exponent && b.significand >= one_from_significand);
+    return large && b.biased < extended_max_biased && (b.significand & integer_bit) != 0;
+}
+
+// The whole function from the argument's slot: the tiny range and the
+// range of +-1 at once, the rest by the variant's code.
 INVHYP_CR_INLINE long double tanhl_entry(const long double& x, long double (*variant)(extended_bits))
 {
     const extended_bits b = bits_of(x);
     if (tiny_by_arithmetic(b)) return tanhl_tiny(x);
+    if (one_by_arithmetic(b)) return tanhl_one(b.negative);
     return variant(b);
 }
 
