@@ -54,9 +54,10 @@
 //   Rounding test (rounding.hpp): the series' radius is a 0x1.3p-71 >=
 //   (0.837 U (1 + 2^-20) + 2^-52 |low| (0.334 U)) / (1 - 2^-51) (1 - u);
 //   the odd polynomial's hi first_step_radius(eps, odd_low); the
-//   exponential's c_h kappa.  Where the first step is undecided (about
-//   one call in 900 for the polynomial, fewer for the exponential), the
-//   second step decides, and where that fails too, the accurate path
+//   exponential's c_h kappa.  Where the first step is undecided (measured,
+//   to nearest: about one call in 5000 for the polynomial, one in 1900 for
+//   the exponential just above 2^-3, one in 7000 from 1/2 on), the second
+//   step decides, and where that fails too, the accurate path
 //   (accurate.cpp).  In a directed mode the evaluation runs in
 //   round-to-nearest and MXCSR is restored before the test.
 //
