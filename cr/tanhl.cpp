@@ -28,7 +28,7 @@
 //       the remainder is below a^11/(1 - a^2).  odd_series (extended.hpp)
 //       evaluates it; |y| >= a (1 - a^2/3).  The radius is |hi| 2^-91.
 //
-//   2^-10 <= a < 23:  E2 = exp(2a) = 2^k (h + l) by exp_extended (2a_hi
+//   2^-10 <= a < 1/2:  E2 = exp(2a) = 2^k (h + l) by exp_extended (2a_hi
 //       and 2a_lo are exact), within epsilon = exp_error(2 a_max), and
 //       with t = 2^-k (exact, k <= 67), y = (h + l - t) / (h + l + t):
 //         n_hi + n_e = h - t exactly (2Sum), n_lo = n_e + l rounded: N =
@@ -50,6 +50,17 @@
 //       1)/(E + 1) is 2/(E + 1)^2): below 2^-92.8 times 512 from 2^-10
 //       (radius |hi| 2^-81) and times 16 from 2^-5 (radius |hi| 2^-85);
 //       the arithmetic's share is quotient_error below.
+//
+//   1/2 <= a < 23:  y = 1 - 2t/(h + l + t), with no cancellation (y >=
+//       tanh(1/2) > 0.46, 2t/D = 1 - y <= 0.54): D = d_hi + d_lo and r0 +
+//       r1 = 1/D as above, w0 + w1 = 2t (r0 + r1) exactly (scalings), and
+//       1 - w0 = hi + mid exactly (Fast2Sum: w0 < 1), low = -w1.  The
+//       arithmetic errs by D's 2.01u^2 (1 + u) and the reciprocal's
+//       reciprocal_error(2.02), relative to 1 - y, so by (1 - y)/y <=
+//       0.54/0.46 times them relative to y; E2's relative error eta moves
+//       y by at most eta/(1 - eta)/sinh(2a) <= eta/(1 - eta) relative.
+//       |mid| <= u hi, |low| <= 0.54/0.46 reciprocal_low(2.02) y.  One
+//       division; no product of the numerator.
 //
 //   a >= 23:  0 < 1 - y = 2/(e^2a + 1) < 2 e^-46 < 2^-65.3, so y lies in
 //       (1 - 2^-65, 1): 1 in every mode but toward zero and downward, which
@@ -84,6 +95,7 @@ constexpr int tiny_below = -32;        // a < 2^-32: the tiny path
 constexpr int by_bits_below = -16300;  // a < 2^-16300: a 2^-70 would underflow
 constexpr int series_below = -10;      // a < 2^-10: the series
 constexpr int close_below = -5;        // a < 2^-5: E2 - 1 cancels most
+constexpr int complement_from = -1;    // a >= 1/2: 1 - 2t/D
 constexpr double one_from = 23.0;      // a >= 23: y within 2^-65 of 1
 constexpr int one_exponent = 4;        // 23 lies in [2^4, 2^5)
 constexpr double radius_factor = 0x1p-85;
@@ -134,9 +146,17 @@ constexpr double close_error = quotient_path_error(0x1p-10, 0x1p-4);
 constexpr double close_parts = quotient_parts(0x1p-10);
 static_assert(radius_covers(close_radius_factor, close_error, close_parts));
 
-constexpr double main_error = quotient_path_error(0x1p-5, 2 * one_from);
+constexpr double main_error = quotient_path_error(0x1p-5, 1.0);
 constexpr double main_parts = quotient_parts(0x1p-5);
 static_assert(radius_covers(radius_factor, main_error, main_parts));
+
+constexpr double complement_ratio = 0.54 / 0.46;  // (1 - y)/y for a >= 1/2
+constexpr double complement_epsilon = exp_budget::exp_error(2 * one_from).error;
+constexpr double complement_error =
+    complement_epsilon / (1 - complement_epsilon) * (1 + 0x1p-40) +
+    complement_ratio * (2.01 * unit * unit * (1 + unit) * (1 + 4 * unit) + reciprocal_error(2.02)) * slack;
+constexpr double complement_parts = unit * (1 + complement_error) + complement_ratio * reciprocal_low(2.02) * slack;
+static_assert(radius_covers(radius_factor, complement_error, complement_parts));
 
 template <class A>
 INVHYP_CR_INLINE approximation tanhl_series(dd a)
@@ -168,9 +188,21 @@ INVHYP_CR_INLINE approximation tanhl_quotient(dd a, int e)
 }
 
 template <class A>
+INVHYP_CR_INLINE approximation tanhl_complement(dd a)
+{
+    const exp_extended_value y = exp_extended<A>(2.0 * a.hi, 2.0 * a.lo);  // exact doublings
+    const double two_t = power_of_two(1 - y.k);
+    const dd d = two_sum(y.hi, 0.5 * two_t);
+    const dd r = reciprocal<A>(d.hi, d.lo + y.lo);
+    const dd top = fast_two_sum(1.0, -(two_t * r.hi));  // the products are exact
+    return {top.hi, top.lo, -(two_t * r.lo), top.hi * radius_factor};
+}
+
+template <class A>
 INVHYP_CR_INLINE approximation tanhl_evaluate(dd a, int e)
 {
-    return e < series_below ? tanhl_series<A>(a) : tanhl_quotient<A>(a, e);
+    if (e < series_below) return tanhl_series<A>(a);
+    return e < complement_from ? tanhl_quotient<A>(a, e) : tanhl_complement<A>(a);
 }
 
 // Whether x is valid with 2^-16300 <= |x| < 2^-32, where the result is
@@ -291,7 +323,8 @@ approximation tanhl_approximation_no_fma(long double x) { return tanhl_approxima
 const extended_path tanhl_paths[] = {
     {"series", 0x1p-32L, 0x1p-10L, series_error, series_parts},
     {"(E2 - 1)/(E2 + 1), cancelling", 0x1p-10L, 0x1p-5L, close_error, close_parts},
-    {"(E2 - 1)/(E2 + 1)", 0x1p-5L, 23.0L, main_error, main_parts},
+    {"(E2 - 1)/(E2 + 1)", 0x1p-5L, 0.5L, main_error, main_parts},
+    {"1 - 2/(E2 + 1)", 0.5L, 23.0L, complement_error, complement_parts},
 };
 const std::span<const extended_path> tanhl_path_table = tanhl_paths;
 
