@@ -110,7 +110,7 @@ INVHYP_CR_INLINE bool tiny_by_arithmetic(const extended_bits& b)
 INVHYP_CR_INLINE long double coshl_tiny()
 {
     long double one = 1.0L;
-    __asm__("" : "+m"(one));  // computed at run time, in the caller's mode
+    __asm__("" : "+t"(one));  // computed at run time (in the x87 unit), in the caller's mode
     return one + 0x1p-70L;
 }
 

@@ -221,7 +221,7 @@ INVHYP_CR_INLINE long double tanhl_tiny(long double x) { return x - x * 0x1p-70L
 INVHYP_CR_INLINE long double tanhl_one(bool negative)
 {
     long double one = negative ? -1.0L : 1.0L;
-    __asm__("" : "+m"(one));  // computed at run time, in the caller's mode
+    __asm__("" : "+t"(one));  // computed at run time (in the x87 unit), in the caller's mode
     return one - one * 0x1p-100L;
 }
 
