@@ -24,13 +24,29 @@
 //       2^-18) + 2^-52 |low|) / (1 - 2^-51) with the radius's own
 //       roundings.  A one-step path.
 //
-//   2^-9 <= a <= x_max:  y = (e^a + e^-a)/2 from exp_first (first step)
-//       or exp_second (second step), combined by sinh_cosh
+//   2^-9 <= a < 2^-3:  first step, the same series further: y = 1 + v/2 +
+//       v^2 P(v), P(v) = 1/24 + v/720 + v^2/8! + v^3/10! + v^4/12!
+//       (coefficients rounded to nearest), truncated with error below
+//       v^7/14! (1 + v) < 2^-78.3 (v < 2^-6).  v = v_hi + v_lo exactly,
+//       1 + v_hi/2 = hi + e exactly (Fast2Sum), lo = e + (v_hi^2 P(v_hi) +
+//       v_lo/2).  T = v_hi^2 P(v_hi) <= 2^-16.58 errs by 3u T (the square,
+//       P's last rounding and 1/24's; P's inner terms, below 2^-10.2 P,
+//       add 0.01u) and by 2u T for v_hi in place of v, the multiply-add
+//       by u |T|, lo's sum by u |lo| <= u 2^-16.58: within 0.152 2^-64 in
+//       all (y >= 1), with |lo| <= 0x1.6p-17 hi; the radius is hi
+//       first_step_radius(eps, 0x1.6p-17).  The second step is that of the
+//       next range.
+//
+//   2^-9 <= a <= x_max:  y = (e^a + e^-a)/2 from exp_first (first step,
+//       from 2^-3) or exp_second (second step), combined by sinh_cosh
 //       (exp_combinations.hpp): the parts of 2^(1-s) y, within beta of it
 //       relative (2^-66.5 for the first step, 2^-101.5 for the second), the
 //       radius c_h kappa.  The rounding test is done on the unscaled parts
 //       and the rounded value scaled by 2^(s-1) (exact, see the Method of
-//       scaled): the test never overflows.
+//       scaled): the test never overflows.  From a = 32 on, the first
+//       step leaves e^-a out: y = e^a/2 within e^-2a < 2^-92.3 relative,
+//       and exp_first's hi + lo is the approximation (large_first_bound,
+//       exp_combinations.hpp).
 //
 //   a > x_max = 0x1.633ce8fb9f87dp+9:  y exceeds the largest double by
 //       more than half an ulp (MPFR: cosh(x_max) is 7.9e-14 below it,
@@ -50,6 +66,7 @@
 #include "detail.hpp"
 #include "exp_combinations.hpp"
 #include "exp_core.hpp"
+#include "log_core.hpp"
 #include "registry.hpp"
 #include "rounding.hpp"
 
@@ -63,7 +80,9 @@ namespace {
 
 constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
 constexpr std::uint64_t tiny_bits = 0x3e50000000000000;    // 2^-26: below, the tiny path
-constexpr std::uint64_t series_bits = 0x3f60000000000000;  // 2^-9: from here, the exponential
+constexpr std::uint64_t series_bits = 0x3f60000000000000;  // 2^-9: from here, the longer series (first step)
+constexpr std::uint64_t exp_bits = 0x3fc0000000000000;     // 2^-3: from here, the exponential
+constexpr std::uint64_t large_bits = 0x4040000000000000;   // 32: from here, e^-a left out of the first step
 constexpr std::uint64_t x_max_bits = 0x408633ce8fb9f87d;   // above, an overflow (see the Method)
 constexpr double largest = 0x1.fffffffffffffp+1023;
 
@@ -71,6 +90,17 @@ constexpr double largest = 0x1.fffffffffffffp+1023;
 constexpr double series_bound = 0x1p-90;
 constexpr double series_radius_of_mid = 0x1.0001p-51;
 constexpr double series_radius_floor = 0x1p-89;
+
+// The longer series' bound relative to y (6.01u T, u |lo| and the
+// truncation, with T <= v^2/24 (1 + 2^-10) for v < 2^-6, P's further terms
+// included), the bound on |lo| / hi, and the radius, times hi.
+constexpr double longer_series_t_max = 0x1p-12 / 24 * (1 + 0x1p-10);
+constexpr double longer_series_low = 0x1.6p-17;
+static_assert(0x1p-53 + longer_series_t_max * (1 + 0x1p-50) <= longer_series_low);
+constexpr double longer_series_bound =
+    6.01 * 0x1p-53 * longer_series_t_max + 0x1p-53 * longer_series_low + 0x1p-78;
+constexpr double longer_series_radius = first_step_radius(longer_series_bound, longer_series_low);
+static_assert(longer_series_bound <= 0.152 * 0x1p-64);
 
 // 0 < |x| < 2^-26.
 template <class R>
@@ -113,6 +143,22 @@ INVHYP_CR_INLINE approximation cosh_series(double a)
     return {1.0, mid, low, A::mul_add(mid, series_radius_of_mid, series_radius_floor)};
 }
 
+template <class A>
+INVHYP_CR_INLINE estimate cosh_longer_series(double a)
+{
+    constexpr double p1 = 0x1.5555555555555p-5;   // 1/24 rounded to nearest
+    constexpr double p2 = 0x1.6c16c16c16c17p-10;  // 1/720 rounded to nearest
+    constexpr double p3 = 0x1.a01a01a01a01ap-16;  // 1/8! rounded to nearest
+    constexpr double p4 = 0x1.27e4fb7789f5cp-22;  // 1/10! rounded to nearest
+    constexpr double p5 = 0x1.1eed8eff8d898p-29;  // 1/12! rounded to nearest
+    const dd v = A::two_sqr(a);
+    const double w = v.hi;
+    const double p = A::mul_add(w, A::mul_add(w, A::mul_add(w, A::mul_add(w, p5, p4), p3), p2), p1);
+    const dd top = fast_two_sum(1.0, 0.5 * w);
+    const double lo = top.lo + A::mul_add(w * w, p, 0.5 * v.lo);
+    return {top.hi, lo, top.hi * longer_series_radius};
+}
+
 // The exponential's paths: the parts of 2^(1-s) y, s into scale.
 template <class A>
 INVHYP_CR_INLINE estimate cosh_exp_first(double a, int& scale)
@@ -148,12 +194,20 @@ INVHYP_CR_INLINE fast_result cosh_step_of(double x)
     if (magnitude < series_bits)
         return evaluate_and_round<R>(a, 0.0, [](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_series<A>(v); });
     int scale = 0;
-    const fast_result r = evaluate_and_round<R>(a, 0.0, [&scale](double v) INVHYP_CR_LAMBDA_INLINE {
-        if constexpr (second)
-            return cosh_exp_second<A>(v, scale);
-        else
-            return cosh_exp_first<A>(v, scale);
-    });
+    fast_result r;
+    if constexpr (second) {
+        r = evaluate_and_round<R>(a, 0.0,
+                                  [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_exp_second<A>(v, scale); });
+    } else {
+        if (magnitude < exp_bits)
+            return evaluate_and_round<R>(a, 0.0,
+                                         [](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_longer_series<A>(v); });
+        r = magnitude < large_bits
+                ? evaluate_and_round<R>(a, 0.0,
+                                        [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_exp_first<A>(v, scale); })
+                : evaluate_and_round<R>(a, 0.0,
+                                        [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return large_first<A>(v, scale); });
+    }
     return {r.decided, scaled(r.value, scale - 1)};
 }
 
@@ -233,11 +287,21 @@ template <class A>
 INVHYP_CR_INLINE step_approximation cosh_step(double x, int step)
 {
     const double a = std::fabs(x);
-    if (a < 0x1p-9) {
+    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(a);
+    if (magnitude < series_bits) {
         const approximation y = cosh_series<A>(a);
         return {y.hi, y.mid, y.low, series_bound, "series"};
     }
+    if (step == 1 && magnitude < exp_bits) {
+        const estimate y = cosh_longer_series<A>(a);
+        return {y.hi, y.lo, 0.0, longer_series_bound, "longer series"};
+    }
     const exp_value e = step == 1 ? exp_first<A>(a, 0.0) : exp_second<A>(a, 0.0);
+    if (step == 1 && magnitude >= large_bits) {
+        const normalised_exp n = normalise(e);  // hi alone may be too large to scale (see exp_core.hpp)
+        const double p = two_to(n.scale - 2);
+        return {(n.h * p) * 2.0, (n.l * p) * 2.0, 0.0, large_first_bound<A>, "exponential alone"};
+    }
     const combination c = sinh_cosh<A, false>(normalise(e));
     const double bound = (step == 1 ? combination_first_bound<A> : combination_second_bound<A>) * (c.c / c.hi) *
                          (1 + 0x1p-40) / (1 - combination_beta(exp_first_bound<A>) - 0x1p-50);

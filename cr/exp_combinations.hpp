@@ -93,6 +93,7 @@
 
 #include "double_double.hpp"
 #include "exp_core.hpp"
+#include "log_core.hpp"
 #include "rounding.hpp"
 
 #include <bit>
@@ -162,6 +163,26 @@ inline constexpr double quotient_first_radius =
 template <class A>
 inline constexpr double quotient_second_radius =
     (quotient_second_bound<A> + 0x1p-52 * 10.02 * combination_u) / (1 - 0x1p-51) * (1 + 0x1p-20);
+
+// The first step for a >= 32 (large_bits in sinh.cpp and cosh.cpp): the
+// exponential alone, hi + lo from exp_first, within exp_first_bound of
+// 2^-s e^a, and 2^(1-s) sinh(a) and 2^(1-s) cosh(a) within e^-2a <=
+// e^-64 < 0x1.ap-93 of it, relative: their bound relative to y, and hi's
+// radius (|lo| <= exp_first_low hi).
+template <class A>
+inline constexpr double large_first_bound = (exp_first_bound<A> + 0x1.ap-93) / (1 - 0x1p-92);
+template <class A>
+inline constexpr double large_first_radius = first_step_radius(large_first_bound<A>, exp_first_low);
+
+// The first step for a >= 32: exp(a) alone as the parts of 2^(1-s) y, s
+// into scale.
+template <class A>
+INVHYP_CR_INLINE estimate large_first(double a, int& scale)
+{
+    const exp_value e = exp_first<A>(a, 0.0);
+    scale = e.scale;
+    return {e.hi, e.lo, e.hi * large_first_radius<A>};
+}
 
 // The least s for which f = 2^-2s is replaced by 2^-192.
 inline constexpr int combination_largest_scale = 96;

@@ -41,6 +41,9 @@
 //       2^-93.5 for the second at a = 2^-9).  The rounding test is done
 //       on the unscaled parts and the rounded value scaled by 2^(s-1)
 //       (exact, see the Method of scaled): the test never overflows.
+//       From a = 32 on, the first step leaves e^-a out: y = e^a/2 within
+//       e^-2a < 2^-92.3 relative, and exp_first's hi + lo is the
+//       approximation (large_first_bound, exp_combinations.hpp).
 //
 //   a > x_max = 0x1.633ce8fb9f87dp+9:  y exceeds the largest double by
 //       more than half an ulp (MPFR: sinh(x_max) is 7.9e-14 below it,
@@ -51,9 +54,10 @@
 //   Rounding test (rounding.hpp): the series' radius is a 0x1.3p-71 >=
 //   (0.837 U (1 + 2^-20) + 2^-52 |low| (0.334 U)) / (1 - 2^-51) (1 - u);
 //   the odd polynomial's hi first_step_radius(eps, odd_low); the
-//   exponential's c_h kappa.  Where the first step is undecided (about
-//   one call in 900 for the polynomial, fewer for the exponential), the
-//   second step decides, and where that fails too, the accurate path
+//   exponential's c_h kappa.  Where the first step is undecided (measured,
+//   to nearest: about one call in 5000 for the polynomial, one in 1900 for
+//   the exponential just above 2^-3, one in 7000 from 1/2 on), the second
+//   step decides, and where that fails too, the accurate path
 //   (accurate.cpp).  In a directed mode the evaluation runs in
 //   round-to-nearest and MXCSR is restored before the test.
 //
@@ -83,6 +87,7 @@ constexpr std::uint64_t by_bits_bits = 0x03f0000000000000;  // 2^-960: below, a 
 constexpr std::uint64_t smallest_normal_bits = 0x0010000000000000;
 constexpr std::uint64_t polynomial_bits = 0x3f60000000000000;  // 2^-9: from here, the odd polynomial
 constexpr std::uint64_t exp_bits = 0x3fc0000000000000;         // 2^-3: from here, the exponential
+constexpr std::uint64_t large_bits = 0x4040000000000000;       // 32: from here, e^-a left out of the first step
 constexpr std::uint64_t x_max_bits = 0x408633ce8fb9f87d;       // above, an overflow (see the Method)
 constexpr double largest = 0x1.fffffffffffffp+1023;
 
@@ -205,8 +210,12 @@ INVHYP_CR_INLINE fast_result sinh_first(double x)
         return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return sinh_odd_first<A>(v); });
     }
     int scale = 0;
-    const fast_result r = evaluate_and_round<R>(
-        a, sign, [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return sinh_exp_first<A>(v, scale); });
+    const fast_result r =
+        magnitude < large_bits
+            ? evaluate_and_round<R>(a, sign,
+                                    [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return sinh_exp_first<A>(v, scale); })
+            : evaluate_and_round<R>(a, sign,
+                                    [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return large_first<A>(v, scale); });
     return {r.decided, scaled(r.value, scale - 1)};
 }
 
@@ -284,6 +293,11 @@ INVHYP_CR_INLINE step_approximation sinh_step(double x, int step)
         return {y.hi, y.lo, 0.0, first_odd_bound<A>, "odd polynomial"};
     }
     const exp_value e = step == 1 ? exp_first<A>(a, 0.0) : exp_second<A>(a, 0.0);
+    if (step == 1 && magnitude >= large_bits) {
+        const normalised_exp n = normalise(e);  // hi alone may be too large to scale (see exp_core.hpp)
+        const double p = two_to(n.scale - 2);
+        return {(n.h * p) * 2.0, (n.l * p) * 2.0, 0.0, large_first_bound<A>, "exponential alone"};
+    }
     const combination c = sinh_cosh<A, true>(normalise(e));
     const double bound = (step == 1 ? combination_first_bound<A> : combination_second_bound<A>) * (c.c / c.hi) *
                          (1 + 0x1p-40) / (1 - combination_beta(exp_first_bound<A>) - 0x1p-50);

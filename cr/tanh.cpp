@@ -110,20 +110,27 @@ INVHYP_CR_INLINE double tanh_tiny(double x, std::uint64_t magnitude)
     return x - x * 0x1p-60;
 }
 
-// |x| >= 19.0625 or NaN.
+constexpr std::uint64_t infinity_bits = 0x7ff0000000000000;
+
+// 19.0625 <= |x| < inf: +-1 or its neighbour toward zero.
 template <class R>
-[[gnu::noinline, gnu::cold]] double tanh_special(double x)
+INVHYP_CR_INLINE double tanh_saturated(double x)
 {
-    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
-    constexpr std::uint64_t infinity_bits = 0x7ff0000000000000;
-    if (magnitude > infinity_bits) return x + x;  // NaN
-    if (magnitude == infinity_bits) return std::copysign(1.0, x);
+    const double sign = sign_of(x);
     if constexpr (is_fixed<R>) {
         raise_inexact();
         const bool toward = direction_of(R::mode, std::signbit(x)) == direction::down;
-        return std::copysign(toward ? 1 - 0x1p-53 : 1.0, x);
+        return flip_sign(toward ? 1 - 0x1p-53 : 1.0, sign);
     }
-    return std::copysign(opaque(1.0), x) - std::copysign(0x1p-55, x);  // rounded in the caller's mode
+    return flip_sign(opaque(1.0), sign) - flip_sign(0x1p-55, sign);  // rounded in the caller's mode
+}
+
+// +-inf or NaN.
+[[gnu::noinline, gnu::cold]] double tanh_special(double x)
+{
+    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
+    if (magnitude > infinity_bits) return x + x;  // NaN
+    return std::copysign(1.0, x);
 }
 
 template <class A>
@@ -158,19 +165,22 @@ INVHYP_CR_INLINE approximation tanh_exp_second(double a)
     return {q.hi, q.lo, 0.0, quotient_second_radius<A>};
 }
 
+// |x| below 2^-27 or from 19.0625 on, NaN included.
 template <class R>
 INVHYP_CR_INLINE fast_result tanh_outside(double x, std::uint64_t magnitude)
 {
-    if (magnitude < tiny_bits) return {true, tanh_tiny<R>(x, magnitude)};
-    return {true, tanh_special<R>(x)};
+    if (magnitude < tiny_bits) [[unlikely]]
+        return {true, tanh_tiny<R>(x, magnitude)};
+    if (magnitude < infinity_bits) [[likely]]
+        return {true, tanh_saturated<R>(x)};
+    return {true, tanh_special(x)};
 }
 
 template <class A, class R>
 INVHYP_CR_INLINE fast_result tanh_second(double x)
 {
     const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
-    if (magnitude - tiny_bits >= one_bits - tiny_bits) [[unlikely]]
-        return tanh_outside<R>(x, magnitude);
+    if (magnitude - tiny_bits >= one_bits - tiny_bits) return tanh_outside<R>(x, magnitude);
     const double a = std::bit_cast<double>(magnitude);
     const double sign = sign_of(x);
     if (magnitude < polynomial_bits)
@@ -182,8 +192,7 @@ template <class A, class R>
 INVHYP_CR_INLINE fast_result tanh_first(double x)
 {
     const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
-    if (magnitude - tiny_bits >= one_bits - tiny_bits) [[unlikely]]
-        return tanh_outside<R>(x, magnitude);
+    if (magnitude - tiny_bits >= one_bits - tiny_bits) return tanh_outside<R>(x, magnitude);
     const double a = std::bit_cast<double>(magnitude);
     const double sign = sign_of(x);
     if (magnitude < exp_bits) {

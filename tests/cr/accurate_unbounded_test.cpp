@@ -216,12 +216,13 @@ std::vector<hard_case> read_hard_cases(const char* path)
         fields >> f >> argument;
         if (!f.empty() && f.back() == 'l') f.pop_back();
         bool named = false;
-        for (const function g : {function::asinh, function::acosh, function::atanh}) {
+        for (const function g : {function::asinh, function::acosh, function::atanh, function::sinh, function::cosh,
+                                 function::tanh}) {
             if (f != name(g)) continue;
             cases.push_back({g, binary_of(std::strtold(argument.c_str(), nullptr))});
             named = true;
         }
-        EXPECT_TRUE(named) << path << ": no inverse function named " << f;
+        EXPECT_TRUE(named) << path << ": no function named " << f;
     }
     return cases;
 }

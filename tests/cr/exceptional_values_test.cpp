@@ -125,6 +125,29 @@ std::vector<special_case<double>> double_specials()
         {"qNaN", function::acosh, qnan, k::quiet_nan, 0, 0, untouched},
         {"-qNaN", function::acosh, -qnan, k::quiet_nan, 0, 0, untouched},
         {"sNaN", function::acosh, snan, k::quiet_nan, 0, FE_INVALID, untouched},
+        // sinh, cosh and tanh: exact at 0 and the infinities (an overflow
+        // beyond, as the edges show).
+        {"+0", function::sinh, 0.0, k::bits, 0.0, 0, untouched},
+        {"-0", function::sinh, -0.0, k::bits, -0.0, 0, untouched},
+        {"+inf", function::sinh, inf, k::bits, inf, 0, untouched},
+        {"-inf", function::sinh, -inf, k::bits, -inf, 0, untouched},
+        {"qNaN", function::sinh, qnan, k::quiet_nan, 0, 0, untouched},
+        {"-qNaN", function::sinh, -qnan, k::quiet_nan, 0, 0, untouched},
+        {"sNaN", function::sinh, snan, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"+0", function::cosh, 0.0, k::bits, 1.0, 0, untouched},
+        {"-0", function::cosh, -0.0, k::bits, 1.0, 0, untouched},
+        {"+inf", function::cosh, inf, k::bits, inf, 0, untouched},
+        {"-inf", function::cosh, -inf, k::bits, inf, 0, untouched},
+        {"qNaN", function::cosh, qnan, k::quiet_nan, 0, 0, untouched},
+        {"-qNaN", function::cosh, -qnan, k::quiet_nan, 0, 0, untouched},
+        {"sNaN", function::cosh, snan, k::quiet_nan, 0, FE_INVALID, untouched},
+        {"+0", function::tanh, 0.0, k::bits, 0.0, 0, untouched},
+        {"-0", function::tanh, -0.0, k::bits, -0.0, 0, untouched},
+        {"+inf", function::tanh, inf, k::bits, 1.0, 0, untouched},
+        {"-inf", function::tanh, -inf, k::bits, -1.0, 0, untouched},
+        {"qNaN", function::tanh, qnan, k::quiet_nan, 0, 0, untouched},
+        {"-qNaN", function::tanh, -qnan, k::quiet_nan, 0, 0, untouched},
+        {"sNaN", function::tanh, snan, k::quiet_nan, 0, FE_INVALID, untouched},
         // atanh: a pole at +-1, a domain error beyond.
         {"+0", function::atanh, 0.0, k::bits, 0.0, 0, untouched},
         {"-0", function::atanh, -0.0, k::bits, -0.0, 0, untouched},
@@ -218,9 +241,23 @@ std::vector<edge_case<double>> double_edges()
                            0x1.0000000000001p-1022, 0x1.fffffffffffffp-961, 0x1p-960, 0x1p-500}) {
         both_signs(function::asinh, x);
         both_signs(function::atanh, x);
+        both_signs(function::sinh, x);
+        both_signs(function::tanh, x);
+        both_signs(function::cosh, x);
     }
     // The edges between the methods, one double either side.
     constexpr double inf = std::numeric_limits<double>::infinity();
+    // sinh and cosh: the tiny path, the series, the polynomials, the
+    // exponential with and without e^-x; the last finite result and the
+    // first overflow (0x1.633ce8fb9f87dp+9 and the next double), and the
+    // largest doubles.  tanh: likewise, and the saturation from 19.0625.
+    for (const double t : {0x1p-26, 0x1p-9, 0x1p-3, 32.0, 0x1.633ce8fb9f87dp+9, 0x1p10, DBL_MAX})
+        for (const double x : {std::nextafter(t, 0.0), t, std::nextafter(t, inf)}) {
+            both_signs(function::sinh, x);
+            both_signs(function::cosh, x);
+        }
+    for (const double t : {0x1p-27, 0x1p-9, 0x1p-3, 19.0625, 0x1p10, DBL_MAX})
+        for (const double x : {std::nextafter(t, 0.0), t, std::nextafter(t, inf)}) both_signs(function::tanh, x);
     for (const double t : {0x1p-27, 0x1p-26, 0x1p-9, 0.75, 0x1p8, 0x1p500})
         for (const double x : {std::nextafter(t, 0.0), t, std::nextafter(t, inf)}) both_signs(function::asinh, x);
     for (const double t : {0x1p-27, 0x1p-26, 0x1p-9, 0.34, 0.5})

@@ -119,9 +119,9 @@ detail::fast_result (*first_step(function f, bool fma))(double)
     case function::asinh: return fma ? detail::asinh_first_fma : detail::asinh_first_no_fma;
     case function::acosh: return fma ? detail::acosh_first_fma : detail::acosh_first_no_fma;
     case function::atanh: return fma ? detail::atanh_first_fma : detail::atanh_first_no_fma;
-    case function::sinh:
-    case function::cosh:
-    case function::tanh: break;  // no double member yet: no first step
+    case function::sinh: return fma ? detail::sinh_first_fma : detail::sinh_first_no_fma;
+    case function::cosh: return fma ? detail::cosh_first_fma : detail::cosh_first_no_fma;
+    case function::tanh: return fma ? detail::tanh_first_fma : detail::tanh_first_no_fma;
     }
     return nullptr;
 }
@@ -169,17 +169,26 @@ long double accurate_alone(long double x)
 TEST(ExtendedAccuratePath, MatchesMpfrOnRandomArgumentsInEveryMode)
 {
     for (const auto& m : invhyp::cr::extended_members) {
-        long double (*const accurate)(long double) = m.function == function::asinh   ? accurate_alone<function::asinh>
-                                                     : m.function == function::acosh ? accurate_alone<function::acosh>
-                                                                                     : accurate_alone<function::atanh>;
+        long double (*accurate)(long double) = nullptr;
+        switch (m.function) {
+        case function::asinh: accurate = accurate_alone<function::asinh>; break;
+        case function::acosh: accurate = accurate_alone<function::acosh>; break;
+        case function::atanh: accurate = accurate_alone<function::atanh>; break;
+        case function::sinh: accurate = accurate_alone<function::sinh>; break;
+        case function::cosh: accurate = accurate_alone<function::cosh>; break;
+        case function::tanh: accurate = accurate_alone<function::tanh>; break;
+        }
         check::argument_source<long double> arguments(m.function, 77 + static_cast<int>(m.function));
         int checked = 0;
         while (checked < INVHYP_CRL_ACCURATE_SAMPLES) {
             const long double x = arguments.next();
             const long double a = __builtin_fabsl(x);
-            // The accurate path's domain: 2^-32 <= |x|, inside f's domain
-            // and away from its exact cases.
-            if (a < 0x1p-32L || (m.function == function::acosh && x <= 1.0L) || (m.function == function::atanh && a >= 1.0L))
+            // The accurate path's domain: 2^-32 <= |x|, inside f's domain,
+            // away from its exact cases and, for sinh and cosh, below the
+            // overflow.
+            const bool overflows = (m.function == function::sinh || m.function == function::cosh) && a > 11356.0L;
+            if (a < 0x1p-32L || (m.function == function::acosh && x <= 1.0L) || (m.function == function::atanh && a >= 1.0L) ||
+                overflows)
                 continue;
             const check::rounded<long double> want = check::correctly_rounded(m.function, x);
             for (int k = 0; k < 4; ++k) {

@@ -23,6 +23,9 @@ cat <<'HEADER'
 HEADER
 for e in -26 -25 -24 -23 -22 -21 -20 -18 -16 -14 -12; do "$search" taylor asinh "$e" 2; done
 for e in -27 -26 -25 -24 -23 -22 -21 -20 -18 -16 -14 -12; do "$search" taylor atanh "$e" 2; done
+for e in -26 -25 -24 -23 -22 -21 -20 -18 -16 -14 -12; do "$search" taylor sinh "$e" 2; done
+for e in -27 -26 -25 -24 -23 -22 -21 -20 -18 -16 -14 -12; do "$search" taylor tanh "$e" 2; done
+for e in -26 -25 -24 -23 -22 -21 -20 -18 -16 -14 -12; do "$search" taylor cosh "$e" 2; done
 seed=1
 run() {  # function centre log2_lo log2_hi keep
   "$search" random "$1" "$2" "$3" "$4" "$count" "$seed" "$threads" "$5"

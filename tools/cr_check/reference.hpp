@@ -66,7 +66,7 @@ inline bool overflows(mpfr_srcptr y, int precision, mpfr_exp_t format_emax, int 
 {
     mpfr_value r(precision);
     mpfr_set(r, y, mpfr_modes[m]);
-    return mpfr_get_exp(r) > format_emax;
+    return mpfr_inf_p(r) || mpfr_get_exp(r) > format_emax;  // beyond MPFR's own range too
 }
 
 // The overflow flags of the four modes for the exact value's
@@ -120,16 +120,17 @@ inline rounded<double> correctly_rounded(function f, double x)
             for (int m = 0; m < 4; ++m) out.value[m] = mpfr_get_d(y, mpfr_modes[m]);
             return out;
         }
-        if (mpfr_get_exp(y) < -1020) {  // near or below the subnormal range
+        if (mpfr_regular_p(y) && mpfr_get_exp(y) < -1020) {  // near or below the subnormal range
             for (int m = 0; m < 4; ++m) emulate_double(f, x, m, out);
             return out;
         }
         // y is the exact value rounded to nearest, and inexact the sign of
         // y minus it.  When y is itself a double or a midpoint between two
         // (tiny arguments make asinh, atanh, sinh and tanh agree with x, and
-        // cosh with 1, to far more
-        // bits than any precision here), that sign decides every mode: the
-        // exact value lies just below or just above y.
+        // cosh with 1, to far more bits than any precision here), or an
+        // infinity (sinh and cosh of the huge arguments overflow MPFR's own
+        // range), that sign decides every mode: the exact value lies just
+        // below or just above y.
         if (mpfr_min_prec(y) <= 54) {
             mpfr_value nudged(precision + 2);
             mpfr_set(nudged, y, MPFR_RNDN);  // exact
@@ -141,6 +142,7 @@ inline rounded<double> correctly_rounded(function f, double x)
             // it, far closer to y than any other boundary: it rounds as
             // the exact value does.
             for (int m = 0; m < 4; ++m) out.value[m] = mpfr_get_d(nudged, mpfr_modes[m]);
+            set_overflow(out.overflow, nudged, 53, 1024);
             return out;
         }
         bool decided = true;

@@ -175,7 +175,7 @@ inline rounded<long double> correctly_rounded(function f, long double x)
             for (int m = 0; m < 4; ++m) out.value[m] = get_extended(y);
             return out;
         }
-        if (mpfr_get_exp(y) < -16300) {  // near or below the subnormal range
+        if (mpfr_regular_p(y) && mpfr_get_exp(y) < -16300) {  // near or below the subnormal range
             for (int m = 0; m < 4; ++m) emulate_extended(f, x, m, out);
             return out;
         }
@@ -190,6 +190,7 @@ inline rounded<long double> correctly_rounded(function f, long double x)
             else
                 mpfr_nextabove(nudged);
             for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(nudged, m);
+            set_overflow(out.overflow, nudged, 64, extended_emax);
             return out;
         }
         bool decided = true;

@@ -1,15 +1,18 @@
-// invhyp_cr_search: finds double arguments whose asinh, acosh or atanh lies
+// invhyp_cr_search: finds double arguments whose asinh, acosh, atanh, sinh,
+// cosh or tanh lies
 // close to a rounding boundary (a double, for the directed modes, or a
 // midpoint between two doubles, for rounding to nearest), for the hard-case
 // file of the tests (tests/cr/hard_cases_double.txt).  Two searches:
 //
-//   invhyp_cr_search taylor asinh|atanh EXPONENT COUNT
+//   invhyp_cr_search taylor asinh|atanh|sinh|tanh|cosh EXPONENT COUNT
 //     Near zero, x = X 2^(e-52) with X an integer in [2^52, 2^53), the
-//     value in units of ulp(x) is X - D(X) (asinh) or X + D(X) (atanh),
-//     with D(X) ~ X^3 2^(2e-104)/6 (or /3) growing so slowly that the
-//     nearest integer X to each solution of D(X) = n/2 (solved by Newton's
-//     method in MPFR) puts the value within a tiny fraction of an ulp of a
-//     boundary.  COUNT solutions from the first n of binade 2^e.
+//     value in units of ulp(x) is X - D(X) (asinh, tanh) or X + D(X)
+//     (atanh, sinh), with D(X) ~ X^3 2^(2e-104)/6 (or /3) growing so
+//     slowly that the nearest integer X to each solution of D(X) = n/2
+//     (solved by Newton's method in MPFR) puts the value within a tiny
+//     fraction of an ulp of a boundary; cosh's value in units of ulp(1)
+//     is 2^52 + D(X), D(X) ~ X^2 2^(2e-53), likewise.  COUNT solutions
+//     from the first n of binade 2^e.
 //
 //   invhyp_cr_search random FUNCTION CENTRE LOG2_LO LOG2_HI COUNT SEED THREADS KEEP
 //     COUNT arguments x = d (CENTRE 0) or x = 1 + d for acosh, 1 - d for
@@ -51,7 +54,8 @@ struct found {
 
 bool parse_function(const char* text, function& f)
 {
-    for (const function g : {function::asinh, function::acosh, function::atanh})
+    for (const function g : {function::asinh, function::acosh, function::atanh, function::sinh, function::cosh,
+                             function::tanh})
         if (std::strcmp(text, name(g)) == 0) {
             f = g;
             return true;
@@ -71,7 +75,9 @@ void print(function f, const found& h, const std::string& source)
                 source.c_str());
 }
 
-// D(X) - n/2 for the Taylor search, and its derivative, at X (MPFR).
+// D(X) - n/2 for the Taylor search, and its derivative, at X (MPFR): D(X)
+// is |f(x) - x| in units of ulp(x) for the odd functions, (cosh(x) - 1)
+// in units of ulp(1) = 2^-52 for cosh.
 void taylor_residual(function f, mpfr_srcptr big_x, int e, long n_halves, mpfr_ptr residual, mpfr_ptr derivative)
 {
     constexpr mpfr_prec_t p = 512;
@@ -79,22 +85,56 @@ void taylor_residual(function f, mpfr_srcptr big_x, int e, long n_halves, mpfr_p
     mpfr_inits2(p, x, y, t, static_cast<mpfr_ptr>(nullptr));
     mpfr_mul_2si(x, big_x, e - 52, MPFR_RNDN);  // x = X 2^(e-52), exact
     evaluate(f, y, x, MPFR_RNDN);
-    mpfr_sub(t, y, x, MPFR_RNDN);  // f(x) - x
-    if (f == function::asinh) mpfr_neg(t, t, MPFR_RNDN);
-    mpfr_mul_2si(t, t, 52 - e, MPFR_RNDN);  // D(X)
+    if (f == function::cosh) {
+        mpfr_sub_ui(t, y, 1, MPFR_RNDN);
+        mpfr_mul_2si(t, t, 52, MPFR_RNDN);  // D(X)
+    } else {
+        mpfr_sub(t, y, x, MPFR_RNDN);  // f(x) - x
+        if (f == function::asinh || f == function::tanh) mpfr_neg(t, t, MPFR_RNDN);
+        mpfr_mul_2si(t, t, 52 - e, MPFR_RNDN);  // D(X)
+    }
     mpfr_sub_d(residual, t, 0.5 * static_cast<double>(n_halves), MPFR_RNDN);
-    // D'(X) = |f'(x) - 1|: 1 - 1/sqrt(1 + x^2) for asinh, 1/(1 - x^2) - 1 for atanh.
-    mpfr_sqr(t, x, MPFR_RNDN);
-    if (f == function::asinh) {
+    // D'(X) = |f'(x) - 1|: 1 - 1/sqrt(1 + x^2) for asinh, 1/(1 - x^2) - 1
+    // for atanh, cosh(x) - 1 for sinh, tanh(x)^2 for tanh; sinh(x) 2^e
+    // for cosh.
+    switch (f) {
+    case function::asinh:
+        mpfr_sqr(t, x, MPFR_RNDN);
         mpfr_add_ui(t, t, 1, MPFR_RNDN);
         mpfr_rec_sqrt(t, t, MPFR_RNDN);
         mpfr_ui_sub(derivative, 1, t, MPFR_RNDN);
-    } else {
+        break;
+    case function::atanh:
+        mpfr_sqr(t, x, MPFR_RNDN);
         mpfr_ui_sub(t, 1, t, MPFR_RNDN);
         mpfr_ui_div(t, 1, t, MPFR_RNDN);
         mpfr_sub_ui(derivative, t, 1, MPFR_RNDN);
+        break;
+    case function::sinh:
+        mpfr_cosh(t, x, MPFR_RNDN);
+        mpfr_sub_ui(derivative, t, 1, MPFR_RNDN);
+        break;
+    case function::tanh:
+        mpfr_tanh(t, x, MPFR_RNDN);
+        mpfr_sqr(derivative, t, MPFR_RNDN);
+        break;
+    case function::cosh:
+        mpfr_sinh(t, x, MPFR_RNDN);
+        mpfr_mul_2si(derivative, t, e, MPFR_RNDN);
+        break;
+    case function::acosh: break;  // no Taylor search
     }
     mpfr_clears(x, y, t, static_cast<mpfr_ptr>(nullptr));
+}
+
+// The first guess of Newton's method for D(X) = n/2: the root of the
+// leading term (x^3/6, x^3/3 or x^2/2).
+double taylor_guess(function f, int e, long n)
+{
+    const double half_n = 0.5 * static_cast<double>(n);
+    if (f == function::cosh) return std::sqrt(2.0 * half_n) * std::exp2(26.0 - e);
+    const double scale = f == function::asinh || f == function::sinh ? 6.0 : 3.0;
+    return std::cbrt(scale * half_n) * std::exp2((104.0 - 2.0 * e) / 3.0);
 }
 
 int taylor(function f, int e, int count)
@@ -113,9 +153,8 @@ int taylor(function f, int e, int count)
     const long last = static_cast<long>(std::floor(2.0 * d_high));
     int printed = 0;
     for (long n = first; n <= last && printed < count; ++n) {
-        // Newton's method from the cubic approximation's root.
-        const double scale = f == function::asinh ? 6.0 : 3.0;
-        mpfr_set_d(big_x, std::cbrt(scale * 0.5 * static_cast<double>(n)) * std::exp2((104.0 - 2.0 * e) / 3.0), MPFR_RNDN);
+        // Newton's method from the leading term's root.
+        mpfr_set_d(big_x, taylor_guess(f, e, n), MPFR_RNDN);
         for (int i = 0; i < 60; ++i) {
             taylor_residual(f, big_x, e, n, residual, derivative);
             mpfr_div(step, residual, derivative, MPFR_RNDN);
@@ -194,7 +233,7 @@ int random_search(function f, bool near_one, double lo, double hi, long count, s
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: invhyp_cr_search taylor asinh|atanh EXPONENT COUNT\n"
+                 "usage: invhyp_cr_search taylor asinh|atanh|sinh|tanh|cosh EXPONENT COUNT\n"
                  "       invhyp_cr_search random FUNCTION CENTRE LOG2_LO LOG2_HI COUNT SEED THREADS KEEP\n");
     return 2;
 }
