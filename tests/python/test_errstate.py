@@ -29,6 +29,7 @@ CASES = [
     ("acosh", 0.5, "invalid", "invalid value encountered in acosh"),
     ("acosh", -np.inf, "invalid", "invalid value encountered in acosh"),
     ("atanh_rd", 1.0, "divide", "divide by zero encountered in atanh_rd"),
+    ("acosh_ru", 0.5, "invalid", "invalid value encountered in acosh_ru"),
     ("sinh", 1000.0, "over", "overflow encountered in sinh"),
     ("sinh", -1000.0, "over", "overflow encountered in sinh"),
     ("cosh", -1000.0, "over", "overflow encountered in cosh"),
