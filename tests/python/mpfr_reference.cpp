@@ -1,11 +1,12 @@
 // invhyp_mpfr_reference: what the Python package's tests compare with.
 // For each line "FUNCTION FORMAT BITS" on standard input (asinh, acosh,
-// atanh, sinh, cosh or tanh; float, double or extended; the argument's encoding in
-// hexadecimal, 80 bits for extended), prints one line with the correctly
-// rounded result in the four rounding modes (to nearest, upward,
-// downward, toward zero), each as "BITS/FLAGS": the result's encoding in
-// hexadecimal, or "nan", and the exceptions C's Annex F asks for, a
-// comma-separated list of invalid, divide, overflow and underflow, or "-".
+// atanh, sinh, cosh or tanh; float, double or extended; the argument's
+// encoding in hexadecimal, 80 bits for extended), prints one line with
+// the correctly rounded result in the four rounding modes (to nearest,
+// upward, downward, toward zero), each as "BITS/FLAGS": the result's
+// encoding in hexadecimal, or "nan", and the exceptions C's Annex F asks
+// for, a comma-separated list of invalid, divide, overflow and
+// underflow, or "-".
 //
 // The values come from MPFR, which rounds correctly in each mode; the
 // format's subnormals are MPFR's emulation of them (the format's exponent
