@@ -1,8 +1,9 @@
 // The correctly rounded family in double (invhyp::cr) beside the C
-// library's asinh, acosh and atanh, range by range.
+// library's asinh, acosh, atanh, sinh, cosh and tanh, range by range.
 //
 // Each range has 1024 arguments, log-uniform in |x| (or in the distance
-// to 1, for the ranges next to 1), both signs where the function is odd,
+// to 1, for the ranges next to 1), both signs where the function is odd
+// (cosh, which is even, takes positive ones alone),
 // in a fixed shuffled order so that no branch sees a pattern.  Each
 // benchmark, cr/<f>/<range>/throughput or cr/<f>/<range>/latency, times
 // three callers in every iteration, one pass over the arguments each, in
@@ -89,6 +90,24 @@ const member members[] = {
       {"medium", "|x| in [2^-10, 0.9375]", 0x1p-10, 0.9375, offset::none},
       {"near1", "1 - |x| in [2^-50, 2^-4]", 0x1p-50, 0x1p-4, offset::below_one},
       {"mix", "|x| in [2^-40, 1 - 2^-53]", 0x1p-40, 1 - 0x1p-53, offset::none}}},
+    {"sinh", true, invhyp_cr_sinh, cr::detail::sinh_no_fma, ::sinh,
+     {{"tiny", "|x| in [2^-40, 2^-10]", 0x1p-40, 0x1p-10, offset::none},
+      {"small", "|x| in [2^-10, 1/2]", 0x1p-10, 0.5, offset::none},
+      {"medium", "|x| in [1/2, 2^4]", 0.5, 0x1p4, offset::none},
+      {"large", "|x| in [2^4, 709]", 0x1p4, 709.0, offset::none},
+      {"mix", "|x| in [2^-40, 709]", 0x1p-40, 709.0, offset::none}}},
+    {"cosh", false, invhyp_cr_cosh, cr::detail::cosh_no_fma, ::cosh,
+     {{"tiny", "x in [2^-40, 2^-10]", 0x1p-40, 0x1p-10, offset::none},
+      {"small", "x in [2^-10, 1/2]", 0x1p-10, 0.5, offset::none},
+      {"medium", "x in [1/2, 2^4]", 0.5, 0x1p4, offset::none},
+      {"large", "x in [2^4, 709]", 0x1p4, 709.0, offset::none},
+      {"mix", "x in [2^-40, 709]", 0x1p-40, 709.0, offset::none}}},
+    {"tanh", true, invhyp_cr_tanh, cr::detail::tanh_no_fma, ::tanh,
+     {{"tiny", "|x| in [2^-40, 2^-10]", 0x1p-40, 0x1p-10, offset::none},
+      {"small", "|x| in [2^-10, 1/2]", 0x1p-10, 0.5, offset::none},
+      {"medium", "|x| in [1/2, 8]", 0.5, 8.0, offset::none},
+      {"near1", "|x| in [8, 19]", 8.0, 19.0, offset::none},
+      {"mix", "|x| in [2^-40, 19]", 0x1p-40, 19.0, offset::none}}},
 };
 
 std::vector<double> arguments_of(const member& f, const range& r)

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Times the Python package's ufuncs on arrays of 10^6 elements against
-numpy's own functions of the same value (arcsinh, arccosh, arctanh) and
+numpy's own functions of the same value (arcsinh, arccosh, arctanh, sinh,
+cosh, tanh) and
 against what their loop calls, in C++ (bench/array_loop.cpp, called once
 per array through ctypes): the array entry (or, for a member without one,
 the public function on each element), the floor of what a ufunc can cost,
@@ -12,8 +13,8 @@ after a release build in build/ (the package in build/python/site, the
 loop in build/bench).  Each repetition times every case once, in a
 shuffled order, and the ratios are taken within a repetition; the summary
 gives medians over the repetitions.  Arguments: asinh uniform on
-[-10, 10], acosh on [1, 10], atanh on [-1, 1], drawn once with a fixed
-seed.
+[-10, 10], acosh on [1, 10], atanh on [-1, 1], sinh and cosh on [-10, 10],
+tanh on [-5, 5], drawn once with a fixed seed.
 """
 
 import argparse
@@ -41,7 +42,14 @@ for loop in (loop_library.invhyp_array_loop, loop_library.invhyp_element_loop):
     loop.restype = ctypes.c_int
 
 # function, numpy's counterpart, the arguments' interval
-FUNCTIONS = [("asinh", np.arcsinh, (-10.0, 10.0)), ("acosh", np.arccosh, (1.0, 10.0)), ("atanh", np.arctanh, (-1.0, 1.0))]
+FUNCTIONS = [
+    ("asinh", np.arcsinh, (-10.0, 10.0)),
+    ("acosh", np.arccosh, (1.0, 10.0)),
+    ("atanh", np.arctanh, (-1.0, 1.0)),
+    ("sinh", np.sinh, (-10.0, 10.0)),
+    ("cosh", np.cosh, (-10.0, 10.0)),
+    ("tanh", np.tanh, (-5.0, 5.0)),
+]
 # numpy's type, its name, the C suffix of the family's member
 FORMATS = [(np.float32, "float32", "f"), (np.float64, "float64", ""), (np.longdouble, "longdouble", "l")]
 

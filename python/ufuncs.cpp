@@ -2,15 +2,15 @@
 //
 // Method
 //
-//   One ufunc per function of the family (asinh, acosh, atanh), rounding
-//   in the caller's mode, and four more per function rounding in a fixed
-//   mode, named as in C: asinh_rn, asinh_ru, asinh_rd, asinh_rz (to
-//   nearest, upward, downward, toward zero).  Each has one inner loop per
-//   format the family has a member of, in order of width (float32,
-//   float64, longdouble), so that numpy's type resolution takes the
-//   narrowest loop an argument converts to safely and the result keeps
-//   the argument's type: a longdouble argument gets the 80-bit result of
-//   the extended member, not a double.  Everything comes from the
+//   One ufunc per function of the family (asinh, acosh, atanh, sinh, cosh,
+//   tanh), rounding in the caller's mode, and four more per function
+//   rounding in a fixed mode, named as in C: asinh_rn, asinh_ru, asinh_rd,
+//   asinh_rz (to nearest, upward, downward, toward zero).  Each has one
+//   inner loop per format the family has a member of the function in, in
+//   order of width (float32, float64, longdouble), so that numpy's type
+//   resolution takes the narrowest loop an argument converts to safely
+//   and the result keeps the argument's type: a longdouble argument gets
+//   the 80-bit result of the extended member, not a double.  Everything comes from the
 //   registry (cr/registry.hpp): a member is a loop of each of its
 //   function's five ufuncs, and a new member needs no change here.
 //
@@ -29,7 +29,8 @@
 // Floating-point exceptions
 //
 //   The functions raise FE_INVALID (domain errors, signalling NaNs),
-//   FE_DIVBYZERO (atanh(±1)) and FE_UNDERFLOW as C's Annex F says.  numpy
+//   FE_DIVBYZERO (atanh(±1)), FE_OVERFLOW (sinh and cosh of large
+//   arguments) and FE_UNDERFLOW as C's Annex F says.  numpy
 //   clears the status flags before a ufunc's loops and reads them after,
 //   so these reach numpy's errstate as its own functions' do: a warning
 //   "divide by zero encountered in atanh" under the default errstate, a
@@ -251,10 +252,10 @@ std::deque<ufunc_definition>& ufunc_definitions()
 PyModuleDef module_def = {
     PyModuleDef_HEAD_INIT,
     "invhyp",
-    "The correctly rounded inverse hyperbolic functions of the invhyp library as numpy ufuncs.\n\n"
+    "The correctly rounded hyperbolic and inverse hyperbolic functions of the invhyp library as numpy ufuncs.\n\n"
     "One ufunc per function (__all__), with a loop per format the library has (each ufunc's types): "
     "the result is the exact value rounded once to the argument's type.  Floating-point exceptions "
-    "(invalid value, divide by zero, underflow) follow numpy's errstate.",
+    "(invalid value, divide by zero, overflow, underflow) follow numpy's errstate.",
     -1,
     nullptr,
     nullptr,

@@ -163,8 +163,8 @@ TEST(AccuracyTable, HasTheLibraryAndCLibraryRowsAndItsWorstArgumentsCanBeTypedBa
         EXPECT_NE(all.out.find(f[6]), std::string::npos) << "the table shows the worst argument " << f[6];
     }
     EXPECT_EQ(rows.size() - 1 - c_library - cr, 15u) << "the library's rows";
-    EXPECT_EQ(c_library, 9);
-    EXPECT_EQ(cr, 9) << "the correctly rounded double and extended functions";
+    EXPECT_EQ(c_library, 12) << "the nine recipes' counterparts and the double sinh, cosh and tanh";
+    EXPECT_EQ(cr, 9) << "the correctly rounded double functions (six) and extended ones (three)";
 
     // arccosh in the ieee profile, re-measured at its worst argument alone.
     ASSERT_FALSE(arccosh_ieee.empty());

@@ -167,6 +167,7 @@ TEST(AccuracyReference, FiguresAgreeWithMpfrAloneForEveryFamily)
         // cosh, where infinite results are scored.
         std::vector<range> ranges = {f.defaults};
         if (f.name == "sinhl_exp" || f.name == "coshl_exp") ranges.push_back({11356, 11357.5L});
+        if (f.name == "sinh" || f.name == "cosh") ranges.push_back({710, 711});
         for (const range r : ranges) {
             const job fast_job{&f, r};
             const job mpfr_job{&mpfr_only, r};

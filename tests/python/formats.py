@@ -1,6 +1,8 @@
 """The formats the Python package's tests use: their encodings, numpy arrays
 built from them and read back bit for bit, and the tests' arguments."""
 
+import math
+
 import numpy as np
 
 
@@ -106,8 +108,13 @@ def special_arguments(fmt):
 def random_arguments(function, fmt, rng):
     """Random arguments spread over the function's domain by exponent, with
     more near its special points: across the whole range, where the
-    functions take their logarithm (2^-12 to 2^10), just above 1 for acosh
-    and just below 1 for atanh, and subnormals."""
+    inverse functions take their logarithm (2^-12 to 2^10), just above 1
+    for acosh and just below 1 for atanh, and subnormals; for sinh, cosh
+    and tanh tiny arguments (2^-40 to 2^-10, where the result is x or 1
+    plus a little), those where the exponential matters (2^-10 to 2^5), the
+    edge of overflow for sinh and cosh, the arguments whose tanh rounds to
+    1 or next to it, and subnormals (which sinh and tanh give back with an
+    underflow)."""
     p = fmt.precision - 1
 
     def fraction():
@@ -133,6 +140,43 @@ def random_arguments(function, fmt, rng):
         args += [fmt.normal(rng.randint(-12, -1), fraction(), sign()) for _ in range(20)]
         args += [fmt.subnormal(fraction() | 1, sign()) for _ in range(20)]
         args += [fmt.normal(rng.randint(0, fmt.bias), fraction(), sign()) for _ in range(10)]  # |x| > 1
+    elif function in ("sinh", "cosh"):
+        args += [fmt.normal(rng.randint(1 - fmt.bias, fmt.bias), fraction(), sign()) for _ in range(40)]
+        args += [fmt.normal(rng.randint(-40, -10), fraction(), sign()) for _ in range(20)]
+        args += [fmt.normal(rng.randint(-10, 5), fraction(), sign()) for _ in range(40)]
+        args += [near(fmt, overflow_threshold(fmt), rng, sign()) for _ in range(30)]
+        args += [fmt.subnormal(fraction() | 1, sign()) for _ in range(10)]
+    elif function == "tanh":
+        args += [fmt.normal(rng.randint(1 - fmt.bias, fmt.bias), fraction(), sign()) for _ in range(40)]
+        args += [fmt.normal(rng.randint(-40, -10), fraction(), sign()) for _ in range(20)]
+        args += [fmt.normal(rng.randint(-10, 2), fraction(), sign()) for _ in range(30)]
+        args += [near(fmt, saturation_threshold(fmt), rng, sign()) for _ in range(30)]
+        args += [fmt.normal(rng.randint(3, 5), fraction(), sign()) for _ in range(20)]  # 8 to 64: tanh near 1
+        args += [fmt.subnormal(fraction() | 1, sign()) for _ in range(20)]
     else:
         raise ValueError(function)
     return args
+
+
+def overflow_threshold(fmt):
+    """About where sinh and cosh overflow: e^x / 2 = 2^(bias + 1), the
+    format's largest finite number rounded up."""
+    return (fmt.bias + 2) * math.log(2)
+
+
+def saturation_threshold(fmt):
+    """About where tanh(x) = 1 - 2 e^(-2x) comes within a quarter of an ulp
+    below 1, 2^-(precision + 1): beyond it tanh rounds to 1 to nearest."""
+    return (fmt.precision + 2) * math.log(2) / 2
+
+
+def near(fmt, t, rng, negative):
+    """A number of the format within a relative 2^-8 of t > 1, its
+    distance random in magnitude (from a few ulps to 2^-8 of t) and
+    side."""
+    exponent = math.floor(math.log2(t))
+    p = fmt.precision - 1
+    centre = round((t / 2**exponent - 1) * 2**p)
+    offset = rng.getrandbits(rng.randint(1, p - 8))
+    fraction = centre + offset if rng.random() < 0.5 else centre - offset
+    return fmt.normal(exponent, min(max(fraction, 0), 2**p - 1), negative)

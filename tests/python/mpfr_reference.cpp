@@ -1,20 +1,24 @@
 // invhyp_mpfr_reference: what the Python package's tests compare with.
-// For each line "FUNCTION FORMAT BITS" on standard input (asinh, acosh or
-// atanh; float, double or extended; the argument's encoding in
-// hexadecimal, 80 bits for extended), prints one line with the correctly
-// rounded result in the four rounding modes (to nearest, upward,
-// downward, toward zero), each as "BITS/FLAGS": the result's encoding in
-// hexadecimal, or "nan", and the exceptions C's Annex F asks for, a
-// comma-separated list of invalid, divide and underflow, or "-".
+// For each line "FUNCTION FORMAT BITS" on standard input (asinh, acosh,
+// atanh, sinh, cosh or tanh; float, double or extended; the argument's
+// encoding in hexadecimal, 80 bits for extended), prints one line with
+// the correctly rounded result in the four rounding modes (to nearest,
+// upward, downward, toward zero), each as "BITS/FLAGS": the result's
+// encoding in hexadecimal, or "nan", and the exceptions C's Annex F asks
+// for, a comma-separated list of invalid, divide, overflow and
+// underflow, or "-".
 //
 // The values come from MPFR, which rounds correctly in each mode; the
 // format's subnormals are MPFR's emulation of them (the format's exponent
 // range and mpfr_subnormalize).  The exceptions: a NaN result from a
 // number (a domain error) or from a signalling NaN is invalid, an
-// infinite result from a finite argument is divide (atanh(+-1)), and an
-// inexact result whose rounding with an unbounded exponent lies below the
-// least normal number underflows (tininess after rounding, as x86
-// detects it).  A quiet NaN gives a NaN and nothing else.
+// infinite result from a finite argument is divide (atanh(+-1)), an
+// inexact result whose rounding with an unbounded exponent lies beyond the
+// largest finite number overflows (sinh and cosh of large arguments, in
+// every mode, whether the result is then infinite or the largest finite
+// number), and an inexact result whose rounding with an unbounded exponent
+// lies below the least normal number underflows (tininess after rounding,
+// as x86 detects it).  A quiet NaN gives a NaN and nothing else.
 //
 // Arguments and results are converted by their bits, not by MPFR's
 // conversions of long double, so that every encoding reaches MPFR as the
@@ -154,7 +158,18 @@ int evaluate(const std::string& function, mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t 
 {
     if (function == "asinh") return mpfr_asinh(y, x, rnd);
     if (function == "acosh") return mpfr_acosh(y, x, rnd);
-    return mpfr_atanh(y, x, rnd);
+    if (function == "atanh") return mpfr_atanh(y, x, rnd);
+    if (function == "sinh") return mpfr_sinh(y, x, rnd);
+    if (function == "cosh") return mpfr_cosh(y, x, rnd);
+    return mpfr_tanh(y, x, rnd);
+}
+
+bool known_function(const std::string& function)
+{
+    constexpr const char* functions[] = {"asinh", "acosh", "atanh", "sinh", "cosh", "tanh"};
+    for (const char* name : functions)
+        if (function == name) return true;
+    return false;
 }
 
 struct result {
@@ -184,6 +199,8 @@ result correctly_rounded(const std::string& function, const format& f, encoding 
     const int wide_inexact = evaluate(function, wide, x, rnd);
     if (mpfr_nan_p(wide)) return {"nan", "invalid"};
     const bool pole = mpfr_divby0_p() != 0;
+    // Beyond even MPFR's exponent range (sinh of 10^300): an overflow too.
+    const bool beyond_mpfr = mpfr_overflow_p() != 0;
 
     // In the format's exponent range, with its subnormals.
     const mpfr_exp_t emin = mpfr_get_emin();
@@ -199,7 +216,9 @@ result correctly_rounded(const std::string& function, const format& f, encoding 
 
     std::string flags;
     if (pole) flags = "divide";
-    if (inexact != 0 && wide_inexact != 0 && !mpfr_zero_p(wide) && mpfr_get_exp(wide) - 1 < f.min_normal_exponent())
+    if (inexact != 0 && (beyond_mpfr || (wide_inexact != 0 && mpfr_number_p(wide) && mpfr_get_exp(wide) > f.emax())))
+        flags = "overflow";
+    if (inexact != 0 && wide_inexact != 0 && mpfr_regular_p(wide) && mpfr_get_exp(wide) - 1 < f.min_normal_exponent())
         flags = "underflow";
     return {hex(encode(y, f)), flags.empty() ? "-" : flags};
 }
@@ -217,7 +236,7 @@ int main()
         const format* f = nullptr;
         for (const format& candidate : formats)
             if (format_name == candidate.name) f = &candidate;
-        if (f == nullptr || (function != "asinh" && function != "acosh" && function != "atanh") || text.empty() ||
+        if (f == nullptr || !known_function(function) || text.empty() ||
             text.size() > 20 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
             std::fprintf(stderr, "invhyp_mpfr_reference: cannot read the line: %s\n", line.c_str());
             return 2;

@@ -12,9 +12,12 @@ import invhyp
 from reference import DOWNWARD, TO_NEAREST, TOWARD_ZERO, UPWARD
 from formats import EXTENDED, FLOAT64, formats_of, random_arguments, special_arguments
 
-FUNCTIONS = ("asinh", "acosh", "atanh")
-# Every format of the family's members.
-FORMATS = formats_of(invhyp.asinh)
+FUNCTIONS = ("asinh", "acosh", "atanh", "sinh", "cosh", "tanh")
+# Each function with every format it has members of (test_package checks
+# which those are).
+FUNCTIONS_AND_FORMATS = [
+    pytest.param(f, fmt, id=f"{f}-{fmt!r}") for f in FUNCTIONS for fmt in formats_of(getattr(invhyp, f))
+]
 # Each ufunc's suffix and the mode it rounds in: the plain ones in the
 # caller's, which a Python program leaves at to nearest.  The plain ones
 # last: a fixed-mode form that left its mode behind (and the next ones
@@ -60,8 +63,7 @@ def flags_of_each(ufunc, x):
     return per_element
 
 
-@pytest.mark.parametrize("fmt", FORMATS, ids=repr)
-@pytest.mark.parametrize("function", FUNCTIONS)
+@pytest.mark.parametrize("function, fmt", FUNCTIONS_AND_FORMATS)
 def test_results_and_exceptions_are_mpfr_correct_rounding(function, fmt, mpfr_reference):
     rng = random.Random(f"{function} {fmt}")
     args = special_arguments(fmt) + random_arguments(function, fmt, rng)
@@ -113,8 +115,7 @@ def test_longdouble_scalar_keeps_its_80_bits(mpfr_reference):
     assert y != np.longdouble(float(y))
 
 
-@pytest.mark.parametrize("fmt", FORMATS, ids=repr)
-@pytest.mark.parametrize("function", FUNCTIONS)
+@pytest.mark.parametrize("function, fmt", FUNCTIONS_AND_FORMATS)
 def test_plain_ufuncs_round_in_the_callers_mode_fixed_ones_in_theirs(function, fmt, mpfr_reference):
     args = random_arguments(function, fmt, random.Random(f"caller's mode {function} {fmt}"))
     expected = mpfr_reference(function, fmt, args)

@@ -5,6 +5,8 @@
 #include "tools/accuracy/profile_tables.hpp"
 
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -61,6 +63,62 @@ constexpr std::array<candidate_function, 3> stored_as_double = {
     ieee_stored_as_double<0>, ieee_stored_as_double<1>, ieee_stored_as_double<2>};
 static_assert(static_cast<std::size_t>(functions::id::arctanh) == 2, "the double functions come first");
 
+// The correctly rounded family's members whose C library counterpart is
+// named c_name, as candidates (the float members have no family here: the
+// tool measures no float function).
+void add_cr_members(family& measured, std::string_view c_name)
+{
+    cr::for_each_member([&](const auto& m) {
+        using T = typename std::decay_t<decltype(m)>::type;
+        if constexpr (!std::is_same_v<T, float>) {
+            if (std::string_view(m.c_library) != c_name) return;
+            candidate row{m.name, "cr", nullptr, -1, origin::cr};
+            if constexpr (std::is_same_v<T, double>)
+                row.double_function = m.entry;
+            else
+                row.extended_function = m.entry;
+            measured.candidates.push_back(row);
+        }
+    });
+}
+
+// The double sinh, cosh and tanh have no recipe (the library's forward
+// functions are extended, sinhl_exp ...): families of their own, with the
+// C library's function and the correctly rounded member of the same C
+// name as candidates.
+struct forward_double {
+    const char* name;  // the family's, and the C name of both candidates
+    exact_function exact;
+    fast::kind reference;
+    range domain;
+    range defaults;
+    candidate_function c_function;
+};
+
+// sinh(x) and cosh(x) round to a finite double up to this argument,
+// ln(2 DBL_MAX) rounded down, and to infinity (to nearest) from the next
+// one on: the default range reaches it.
+constexpr long double sinh_finite_max = 0x1.633ce8fb9f87dp+9L;
+// Past that, infinity is the correctly rounded result; the domain measured
+// goes on to 2^10.
+constexpr long double sinh_domain_max = 0x1p10L;
+// tanh(x) rounds to 1 to nearest from 19.0625 on: the default range goes a
+// little past it.
+constexpr long double tanh_default_max = 20.0L;
+// Below 2^-30, sinh(x) and tanh(x) differ from x by less than x^2/3
+// relative, under a 700th of an ulp, and cosh(x) from 1 by less still:
+// the default ranges start there.
+constexpr long double forward_default_min = 0x1p-30L;
+
+const std::array<forward_double, 3> forward_doubles{{
+    {"sinh", mpfr_sinh, fast::kind::sinh, {DBL_TRUE_MIN, sinh_domain_max}, {forward_default_min, sinh_finite_max},
+     [](long double x) -> long double { return std::sinh(static_cast<double>(x)); }},
+    {"cosh", mpfr_cosh, fast::kind::cosh, {DBL_TRUE_MIN, sinh_domain_max}, {forward_default_min, sinh_finite_max},
+     [](long double x) -> long double { return std::cosh(static_cast<double>(x)); }},
+    {"tanh", mpfr_tanh, fast::kind::tanh, {DBL_TRUE_MIN, DBL_MAX}, {forward_default_min, tanh_default_max},
+     [](long double x) -> long double { return std::tanh(static_cast<double>(x)); }},
+}};
+
 std::vector<family> make_families()
 {
     const profile_tables& ieee = tables_of<profile_kind::ieee>();
@@ -86,21 +144,15 @@ std::vector<family> make_families()
         measured.candidates.push_back({f.c_name, "C library", f.c_function, -1, origin::c_library});
         // The correctly rounded family's member of the same C name, from
         // its registry.
-        // (The tool measures no float function: the float members have no
-        // family here.)
-        cr::for_each_member([&](const auto& m) {
-            using T = typename std::decay_t<decltype(m)>::type;
-            if constexpr (!std::is_same_v<T, float>) {
-                if (std::string_view(m.c_library) != f.c_name) return;
-                candidate row{m.name, "cr", nullptr, -1, origin::cr};
-                if constexpr (std::is_same_v<T, double>)
-                    row.double_function = m.entry;
-                else
-                    row.extended_function = m.entry;
-                measured.candidates.push_back(row);
-            }
-        });
+        add_cr_members(measured, f.c_name);
         measured.reference = reference_of(f.function);
+        all.push_back(std::move(measured));
+    }
+    for (const forward_double& f : forward_doubles) {
+        family measured{f.name, &double_format, f.exact, true, false, f.domain, f.defaults, {}};
+        measured.candidates.push_back({f.name, "C library", f.c_function, -1, origin::c_library});
+        add_cr_members(measured, f.name);
+        measured.reference = f.reference;
         all.push_back(std::move(measured));
     }
     return all;

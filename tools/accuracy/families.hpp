@@ -5,7 +5,9 @@
 // double result to double ("ieee/dbl": what a caller storing a double
 // gets); the extended ones follow the same recipe in
 // both profiles and differ only in their answers outside the domain, so
-// they are measured once (the "library" rows, from the ieee build).
+// they are measured once (the "library" rows, from the ieee build).  The
+// double sinh, cosh and tanh, which have no recipe, have a family each
+// with the C library's function and the correctly rounded member.
 #pragma once
 
 #include "tools/accuracy/measure.hpp"

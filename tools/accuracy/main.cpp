@@ -99,9 +99,10 @@ near the boundaries of correct rounding, and recomputes every printed
 maximum.
 
 Rows:
-  --function LIST  only these rows (names separated by commas): a recipe's
-                   name selects its family's rows, the library's and the
-                   others beside them:
+  --function LIST  only these rows (names separated by commas): a family's
+                   name (a recipe's, or sinh, cosh, tanh: the double
+                   forward functions, which have none) selects its rows,
+                   the library's and the others beside them:
 )" + wrapped_names(functions) +
            R"(
                    a C name selects the rows of that name (the C library's,
@@ -164,7 +165,8 @@ x - 1 instead (its errors gather just above 1). Default ranges: arcsinh(l)
 2^-40..2^40; arccosh(l) 1+eps..2^40; arctanh(l) 2^-40..the largest value
 below 1; sinhl_exp and coshl_exp 2^-40..11357.2166, the last argument
 whose result is finite (past it, infinity is correct and scores 0);
-tanhl_exp 2^-40..8192. The ieee double functions return an unrounded long
+tanhl_exp 2^-40..8192; sinh and cosh 2^-30..710.475860073943977 (the
+last argument whose double result is finite); tanh 2^-30..20. The ieee double functions return an unrounded long
 double: the ieee/dbl rows score it rounded to double (in the row's mode),
 as a caller storing a double gets it. X may be decimal or hexadecimal
 (0x1p-40).
@@ -502,7 +504,7 @@ std::deque<family> selected_families(const std::vector<family>& catalogue, const
         if (!known) {
             std::string names;
             for (const family& g : catalogue) names += (names.empty() ? "" : ", ") + g.name;
-            throw bad_input("unknown function '" + name + "' (a recipe's name, one of " + names + ", or a C name; see --help)");
+            throw bad_input("unknown function '" + name + "' (a family's name, one of " + names + ", or a C name; see --help)");
         }
     }
     if (std::find(o.origins.begin(), o.origins.end(), origin::loaded) != o.origins.end() && !o.library)
