@@ -1,4 +1,5 @@
-// invhyp::cr's asinhl, acoshl and atanhl beside glibc's and musl's, per
+// invhyp::cr's asinhl, acoshl, atanhl, sinhl, coshl and tanhl beside
+// glibc's and (for the first three) musl's, per
 // range of arguments and on a mix of them: throughput and latency, with FMA
 // and without.
 //
@@ -77,16 +78,16 @@ struct function_set {
 };
 
 #if INVHYP_BENCH_MUSL
-const function_pointer musl_functions[] = {musl_asinhl, musl_acoshl, musl_atanhl};
+const function_pointer musl_functions[] = {musl_asinhl, musl_acoshl, musl_atanhl, nullptr, nullptr, nullptr};
 #else
-const function_pointer musl_functions[] = {nullptr, nullptr, nullptr};
+const function_pointer musl_functions[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 #endif
 
 function_set functions_of(const std::string& f)
 {
-    const function_pointer c_library[] = {::asinhl, ::acoshl, ::atanhl};
-    const char* const c_names[] = {"asinhl", "acoshl", "atanhl"};
-    for (std::size_t i = 0; i < 3; ++i) {
+    const function_pointer c_library[] = {::asinhl, ::acoshl, ::atanhl, ::sinhl, ::coshl, ::tanhl};
+    const char* const c_names[] = {"asinhl", "acoshl", "atanhl", "sinhl", "coshl", "tanhl"};
+    for (std::size_t i = 0; i < 6; ++i) {
         if (f != c_names[i]) continue;
         for (const auto& m : invhyp::cr::extended_members)
             if (f == m.name) return {{m.entry, m.variants[1].whole, c_library[i], musl_functions[i], floor_function}};
@@ -123,6 +124,23 @@ const range ranges[] = {
     {"atanhl", "typical", 0x1p-10L, 0x1.ffp-1L, true, 0},  // log1p(2x / (1 - x)) / 2
     {"atanhl", "near1", 0x1p-60L, 0x1p-4L, true, -1},      // 1 - [2^-60, 2^-4]
     {"atanhl", "mix", 0, 0, true, 0},
+    {"sinhl", "tiny", 0x1p-64L, 0x1p-32L, true, 0},        // x or its neighbour
+    {"sinhl", "small", 0x1p-32L, 0x1p-10L, true, 0},       // the series
+    {"sinhl", "close", 0x1p-10L, 0x1p-5L, true, 0},        // (E - 1/E)/2, radius 2^-81
+    {"sinhl", "typical", 0x1p-5L, 32.0L, true, 0},         // (E - 1/E)/2
+    {"sinhl", "large", 32.0L, 11000.0L, true, 0},          // E/2
+    {"sinhl", "mix", 0, 0, true, 0},
+    {"coshl", "tiny", 0x1p-64L, 0x1p-32L, true, 0},        // 1 or 1 + 2^-63
+    {"coshl", "small", 0x1p-32L, 0x1p-5L, true, 0},        // (E + 1/E)/2
+    {"coshl", "typical", 0x1p-5L, 32.0L, true, 0},         // the same
+    {"coshl", "large", 32.0L, 11000.0L, true, 0},          // E/2
+    {"coshl", "mix", 0, 0, true, 0},
+    {"tanhl", "tiny", 0x1p-64L, 0x1p-32L, true, 0},        // x or its neighbour
+    {"tanhl", "small", 0x1p-32L, 0x1p-10L, true, 0},       // the series
+    {"tanhl", "close", 0x1p-10L, 0x1p-5L, true, 0},        // (E2 - 1)/(E2 + 1), radius 2^-81
+    {"tanhl", "typical", 0x1p-5L, 23.0L, true, 0},         // (E2 - 1)/(E2 + 1)
+    {"tanhl", "large", 23.0L, 0x1p10L, true, 0},           // +-1 or its neighbour
+    {"tanhl", "mix", 0, 0, true, 0},
 };
 
 bool is_mix(const range& r) { return std::string(r.name) == "mix"; }

@@ -6,7 +6,9 @@
 //
 // For the tests of the error bounds, each function's evaluated paths
 // (X_paths: every range of arguments but the special values and, for
-// asinhl and atanhl, |x| < 2^-32) with the bounds their Method proves, and
+// asinhl, atanhl, sinhl, coshl and tanhl, |x| < 2^-32; for sinhl and
+// coshl |x| < 2^9, below which the approximation is scaled before the
+// test) with the bounds their Method proves, and
 // the approximation hi + mid + low and radius the fast path computes
 // before its rounding test (X_approximation_*, in round-to-nearest, for x
 // in one of those ranges).
@@ -55,6 +57,36 @@ long double atanhl_no_fma_in(long double x, rounding m);
 approximation atanhl_approximation_fma(long double x);
 approximation atanhl_approximation_no_fma(long double x);
 extern const std::span<const extended_path> atanhl_path_table;
+
+long double sinhl_fma(long double x);
+long double sinhl_no_fma(long double x);
+extended_result sinhl_fast_fma(long double x);
+extended_result sinhl_fast_no_fma(long double x);
+long double sinhl_fma_in(long double x, rounding m);
+long double sinhl_no_fma_in(long double x, rounding m);
+approximation sinhl_approximation_fma(long double x);
+approximation sinhl_approximation_no_fma(long double x);
+extern const std::span<const extended_path> sinhl_path_table;
+
+long double coshl_fma(long double x);
+long double coshl_no_fma(long double x);
+extended_result coshl_fast_fma(long double x);
+extended_result coshl_fast_no_fma(long double x);
+long double coshl_fma_in(long double x, rounding m);
+long double coshl_no_fma_in(long double x, rounding m);
+approximation coshl_approximation_fma(long double x);
+approximation coshl_approximation_no_fma(long double x);
+extern const std::span<const extended_path> coshl_path_table;
+
+long double tanhl_fma(long double x);
+long double tanhl_no_fma(long double x);
+extended_result tanhl_fast_fma(long double x);
+extended_result tanhl_fast_no_fma(long double x);
+long double tanhl_fma_in(long double x, rounding m);
+long double tanhl_no_fma_in(long double x, rounding m);
+approximation tanhl_approximation_fma(long double x);
+approximation tanhl_approximation_no_fma(long double x);
+extern const std::span<const extended_path> tanhl_path_table;
 
 // The accurate path alone, for the tests of the hard cases.
 long double accurate_extended_entry(function f, long double x);

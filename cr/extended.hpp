@@ -373,13 +373,15 @@ INVHYP_CR_INLINE extended_result evaluate_in_nearest(dd v, double sign, Evaluate
 }
 
 // f(x) by the accurate path, for the encoding b of a finite valid x with
-// 2^-64 <= |x| in f's domain (asinhl and atanhl take either sign), rounded
-// in mode m.  Called, out of line, when a fast path cannot decide.
+// 2^-64 <= |x| in f's domain (asinhl, atanhl, sinhl, coshl and tanhl take
+// either sign; sinhl and coshl arguments below 2^15, a result beyond the
+// format overflowing by the mode), rounded in mode m.  Called, out of
+// line, when a fast path cannot decide.
 [[gnu::cold]] long double accurate_extended(function f, extended_bits b, rounding m);
 
-// asinh(x) or atanh(x) for the encoding b of a valid x with 0 < |x| <
-// 2^-32, correctly rounded in mode m, with FE_UNDERFLOW or FE_INEXACT
-// (extended.cpp).
+// asinh(x), atanh(x), sinh(x) or tanh(x) for the encoding b of a valid x
+// with 0 < |x| < 2^-32, correctly rounded in mode m, with FE_UNDERFLOW or
+// FE_INEXACT (extended.cpp).
 [[gnu::cold]] long double tiny_by_bits(function f, extended_bits b, rounding m);
 
 }  // namespace invhyp::cr::detail

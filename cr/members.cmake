@@ -13,8 +13,8 @@ file(STRINGS ${invhyp_cr_registry} invhyp_cr_entries REGEX "^ *member<[a-z ]+>\\
 set(invhyp_cr_about_asinh "every x; F(+-0) = +-0, F(+-inf) = +-inf")
 set(invhyp_cr_about_acosh "x >= 1; F(1) = +0 in every rounding mode, F(+inf) = +inf; x < 1 (-0 and -inf included) is a domain error")
 set(invhyp_cr_about_atanh "-1 <= x <= 1; F(+-0) = +-0; F(+-1) = +-inf is a pole error; |x| > 1 (+-inf included) is a domain error")
-set(invhyp_cr_about_sinh "every x; F(+-0) = +-0, F(+-inf) = +-inf; an overflow beyond about 710.5 (double) or 11356.5 (long double) is a range error")
-set(invhyp_cr_about_cosh "every x; F(+-0) = 1, F(+-inf) = +inf; an overflow beyond about 710.5 (double) or 11356.5 (long double) is a range error")
+set(invhyp_cr_about_sinh "every x; F(+-0) = +-0, F(+-inf) = +-inf; an overflow beyond about 710.5 (double) or 11357.2 (long double) is a range error")
+set(invhyp_cr_about_cosh "every x; F(+-0) = 1, F(+-inf) = +inf; an overflow beyond about 710.5 (double) or 11357.2 (long double) is a range error")
 set(invhyp_cr_about_tanh "every x; F(+-0) = +-0, F(+-inf) = +-1")
 
 set(INVHYP_CR_MEMBERS)

@@ -148,6 +148,21 @@ inline constexpr std::array extended_members{
                         {{{"fma", true, detail::atanhl_fma, detail::atanhl_fma_in, detail::atanhl_fast_fma},
                           {"no_fma", false, detail::atanhl_no_fma, detail::atanhl_no_fma_in, detail::atanhl_fast_no_fma}}},
                         "atanhl"},
+    member<long double>{"sinhl", function::sinh, domain::whole_line, invhyp_cr_sinhl,
+                        {invhyp_cr_sinhl_rn, invhyp_cr_sinhl_ru, invhyp_cr_sinhl_rd, invhyp_cr_sinhl_rz},
+                        {{{"fma", true, detail::sinhl_fma, detail::sinhl_fma_in, detail::sinhl_fast_fma},
+                          {"no_fma", false, detail::sinhl_no_fma, detail::sinhl_no_fma_in, detail::sinhl_fast_no_fma}}},
+                        "sinhl"},
+    member<long double>{"coshl", function::cosh, domain::whole_line, invhyp_cr_coshl,
+                        {invhyp_cr_coshl_rn, invhyp_cr_coshl_ru, invhyp_cr_coshl_rd, invhyp_cr_coshl_rz},
+                        {{{"fma", true, detail::coshl_fma, detail::coshl_fma_in, detail::coshl_fast_fma},
+                          {"no_fma", false, detail::coshl_no_fma, detail::coshl_no_fma_in, detail::coshl_fast_no_fma}}},
+                        "coshl"},
+    member<long double>{"tanhl", function::tanh, domain::whole_line, invhyp_cr_tanhl,
+                        {invhyp_cr_tanhl_rn, invhyp_cr_tanhl_ru, invhyp_cr_tanhl_rd, invhyp_cr_tanhl_rz},
+                        {{{"fma", true, detail::tanhl_fma, detail::tanhl_fma_in, detail::tanhl_fast_fma},
+                          {"no_fma", false, detail::tanhl_no_fma, detail::tanhl_no_fma_in, detail::tanhl_fast_no_fma}}},
+                        "tanhl"},
 };
 // clang-format on
 

@@ -142,7 +142,7 @@ TEST(AccuracyLibrary, RowsAreChosenByTheirOwnNameAndAMissingSymbolIsRefused)
     EXPECT_EQ(loaded, 1) << "only asinh is the library's own (acosh and the rest come from the C library it links)";
 
     const Rows cr = measured({"--family", "cr", "--rounding", "up,zero", "--samples", "5000"});
-    EXPECT_EQ(cr.size(), 9u * 2) << "the six double members and the three extended ones, in two modes";
+    EXPECT_EQ(cr.size(), 12u * 2) << "the six double members and the six extended ones, in two modes";
     for (const auto& [key, row] : cr) {
         EXPECT_NE(key.find(",cr,"), std::string::npos) << key;
         EXPECT_EQ(row.correct, 1) << key;

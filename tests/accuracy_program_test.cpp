@@ -164,7 +164,7 @@ TEST(AccuracyTable, HasTheLibraryAndCLibraryRowsAndItsWorstArgumentsCanBeTypedBa
     }
     EXPECT_EQ(rows.size() - 1 - c_library - cr, 15u) << "the library's rows";
     EXPECT_EQ(c_library, 12) << "the nine recipes' counterparts and the double sinh, cosh and tanh";
-    EXPECT_EQ(cr, 9) << "the correctly rounded double functions (six) and extended ones (three)";
+    EXPECT_EQ(cr, 12) << "the correctly rounded double functions (six) and extended ones (six)";
 
     // arccosh in the ieee profile, re-measured at its worst argument alone.
     ASSERT_FALSE(arccosh_ieee.empty());

@@ -4,7 +4,8 @@
 // states; and the engine started at 2048 and 4096 bits, so that those
 // steps and their constants make the result, against MPFR's correctly
 // rounded asinh, acosh and atanh at 53 and 64 bits in each direction, on
-// weighted random arguments and on the hard cases of both formats.
+// weighted random arguments, and against every function's on the hard
+// cases of both formats (sinh, cosh and tanh: the extended ones).
 #include "cr/accurate.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
 

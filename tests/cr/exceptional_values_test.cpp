@@ -186,7 +186,7 @@ std::vector<special_case<long double>> extended_specials()
     const long double unnormal = encode(0x4000000000000000, 0x3fff);  // 0.5 without its integer bit
     const long double negative_unnormal = encode(0x4000000000000000, 0x3fff, true);
     using k = value_kind;
-    return {
+    std::vector<special_case<long double>> cases = {
         {"+0", function::asinh, 0.0L, k::bits, 0.0L, 0, untouched},
         {"-0", function::asinh, -0.0L, k::bits, -0.0L, 0, untouched},
         {"+inf", function::asinh, inf, k::bits, inf, 0, untouched},
@@ -223,7 +223,30 @@ std::vector<special_case<long double>> extended_specials()
         {"pseudo-NaN", function::atanh, pseudo_nan, k::quiet_nan, 0, FE_INVALID, untouched},
         {"pseudo-infinity", function::atanh, pseudo_infinity, k::quiet_nan, 0, FE_INVALID, untouched},
         {"unnormal", function::atanh, unnormal, k::quiet_nan, 0, FE_INVALID, untouched},
+        // The forward functions: no domain error; cosh is even, tanh's
+        // infinities exact.
+        {"+0", function::sinh, 0.0L, k::bits, 0.0L, 0, untouched},
+        {"-0", function::sinh, -0.0L, k::bits, -0.0L, 0, untouched},
+        {"+inf", function::sinh, inf, k::bits, inf, 0, untouched},
+        {"-inf", function::sinh, -inf, k::bits, -inf, 0, untouched},
+        {"+0", function::cosh, 0.0L, k::bits, 1.0L, 0, untouched},
+        {"-0", function::cosh, -0.0L, k::bits, 1.0L, 0, untouched},
+        {"+inf", function::cosh, inf, k::bits, inf, 0, untouched},
+        {"-inf", function::cosh, -inf, k::bits, inf, 0, untouched},
+        {"+0", function::tanh, 0.0L, k::bits, 0.0L, 0, untouched},
+        {"-0", function::tanh, -0.0L, k::bits, -0.0L, 0, untouched},
+        {"+inf", function::tanh, inf, k::bits, 1.0L, 0, untouched},
+        {"-inf", function::tanh, -inf, k::bits, -1.0L, 0, untouched},
     };
+    for (const function f : {function::sinh, function::cosh, function::tanh}) {
+        cases.push_back({"qNaN", f, quiet_nan, k::same_nan, 0, 0, untouched});
+        cases.push_back({"sNaN", f, signalling_nan, k::quiet_nan, 0, FE_INVALID, untouched});
+        cases.push_back({"pseudo-NaN", f, pseudo_nan, k::quiet_nan, 0, FE_INVALID, untouched});
+        cases.push_back({"pseudo-infinity", f, pseudo_infinity, k::quiet_nan, 0, FE_INVALID, untouched});
+        cases.push_back({"unnormal", f, unnormal, k::quiet_nan, 0, FE_INVALID, untouched});
+        cases.push_back({"negative unnormal", f, negative_unnormal, k::quiet_nan, 0, FE_INVALID, untouched});
+    }
+    return cases;
 }
 
 std::vector<edge_case<double>> double_edges()
@@ -316,8 +339,41 @@ std::vector<edge_case<long double>> extended_edges()
     // (1 + ...) 2^-16382, the value of the canonical encoding beside it.
     const long double pseudo_denormal = encode(top_bit | 0x5555, 0);
     const long double pseudo_denormal_value = encode(top_bit | 0x5555, 1);
-    return {{function::asinh, pseudo_denormal, pseudo_denormal_value},
-            {function::atanh, pseudo_denormal, pseudo_denormal_value}};
+    std::vector<edge_case<long double>> cases = {{function::asinh, pseudo_denormal, pseudo_denormal_value},
+                                                 {function::atanh, pseudo_denormal, pseudo_denormal_value}};
+    const auto add = [&](function f, long double x) { cases.push_back({f, x, x}); };
+    const auto around = [&](function f, long double t) {
+        for (const long double x : {std::nextafter(t, 0.0L), t, std::nextafter(t, 0x1p16000L)}) {
+            add(f, x);
+            add(f, -x);
+        }
+    };
+    constexpr function forward[] = {function::sinh, function::cosh, function::tanh};
+    for (const function f : forward) {
+        cases.push_back({f, pseudo_denormal, pseudo_denormal_value});
+        // Subnormal and tiny: results below 2^-16382, at it, the edge of
+        // the arithmetic in the caller's mode (2^-16300), and the top of
+        // the tiny range and of the series.
+        for (const long double x : {0x1p-16445L, 0x1p-16444L, 0x1.8p-16440L, 0x1.fffffffffffffffcp-16383L, 0x1p-16382L,
+                                    0x1p-16300L, 0x1p-1000L})
+            around(f, x);
+        for (const long double t : {0x1p-64L, 0x1p-32L, 0x1p-10L, 0x1p-5L, 0.5L, 1.0L}) around(f, t);
+    }
+    // sinhl and coshl: the switch to E/2, to the late scaling, the last
+    // argument whose result is finite in every mode (0xb.174ddc031aec0e9p+10,
+    // found with MPFR; the next one overflows in every mode), the edge of
+    // the direct overflow (11360), the edge of the exponential's range
+    // and the largest values.
+    for (const function f : {function::sinh, function::cosh}) {
+        for (const long double t : {32.0L, 0x1p9L, 0x1p13L, 0xb.174ddc031aec0e9p+10L, 11360.0L, 0x1p14L, 0x1p15L}) around(f, t);
+        add(f, LDBL_MAX);
+        add(f, -LDBL_MAX);
+    }
+    // tanhl: the switch to +-1 or its neighbour, and large arguments.
+    for (const long double t : {23.0L, 32.0L, 0x1p14L}) around(function::tanh, t);
+    add(function::tanh, LDBL_MAX);
+    add(function::tanh, -LDBL_MAX);
+    return cases;
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 // Every fast path of the extended-precision functions, measured whole
-// against MPFR: for each path of asinhl, acoshl and atanhl (each range of
+// against MPFR: for each path of asinhl, acoshl, atanhl, sinhl, coshl and
+// tanhl (each range of
 // its Method that evaluates, as the function lists them with their proven
 // bounds in detail_extended.hpp) and each variant of the arithmetic, the
 // approximation hi + mid + low that the rounding test receives must lie
@@ -44,13 +45,16 @@ struct function_under_test {
     std::span<const extended_path> paths;
     approximation (*fma)(long double);
     approximation (*no_fma)(long double);
-    bool odd;  // both signs
+    bool odd;  // both signs (cosh's are even: the same positive result)
 };
 
 const function_under_test functions[] = {
     {"asinhl", invhyp::cr::function::asinh, asinhl_path_table, asinhl_approximation_fma, asinhl_approximation_no_fma, true},
     {"acoshl", invhyp::cr::function::acosh, acoshl_path_table, acoshl_approximation_fma, acoshl_approximation_no_fma, false},
     {"atanhl", invhyp::cr::function::atanh, atanhl_path_table, atanhl_approximation_fma, atanhl_approximation_no_fma, true},
+    {"sinhl", invhyp::cr::function::sinh, sinhl_path_table, sinhl_approximation_fma, sinhl_approximation_no_fma, true},
+    {"coshl", invhyp::cr::function::cosh, coshl_path_table, coshl_approximation_fma, coshl_approximation_no_fma, true},
+    {"tanhl", invhyp::cr::function::tanh, tanhl_path_table, tanhl_approximation_fma, tanhl_approximation_no_fma, true},
 };
 
 constexpr long double largest = 0x1.fffffffffffffffep16383L;

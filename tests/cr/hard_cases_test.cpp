@@ -183,17 +183,16 @@ TEST(ExtendedAccuratePath, MatchesMpfrOnRandomArgumentsInEveryMode)
         while (checked < INVHYP_CRL_ACCURATE_SAMPLES) {
             const long double x = arguments.next();
             const long double a = __builtin_fabsl(x);
-            // The accurate path's domain: 2^-32 <= |x|, inside f's domain,
-            // away from its exact cases and, for sinh and cosh, below the
-            // overflow.
-            const bool overflows = (m.function == function::sinh || m.function == function::cosh) && a > 11356.0L;
+            // The accurate path's domain: 2^-32 <= |x|, inside f's domain
+            // and away from its exact cases; sinh and cosh below 2^15 (the
+            // results beyond the format overflow there by the mode).
             if (a < 0x1p-32L || (m.function == function::acosh && x <= 1.0L) || (m.function == function::atanh && a >= 1.0L) ||
-                overflows)
+                ((m.function == function::sinh || m.function == function::cosh) && a >= 0x1p15L))
                 continue;
             const check::rounded<long double> want = check::correctly_rounded(m.function, x);
             for (int k = 0; k < 4; ++k) {
                 const std::string differs = what_differs(call(accurate, x, setup{fe_modes[k]}),
-                                                  expectation<long double>{value_kind::bits, want.value[k], 0}, x);
+                                                  expected_of(want, k), x);
                 EXPECT_TRUE(differs.empty()) << m.name << " accurate path (" << hex(x) << ") " << mode_names[k] << ": " << differs;
             }
             ++checked;

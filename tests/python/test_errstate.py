@@ -30,10 +30,12 @@ CASES = [
     ("acosh", -np.inf, "invalid", "invalid value encountered in acosh"),
     ("atanh_rd", 1.0, "divide", "divide by zero encountered in atanh_rd"),
     ("acosh_ru", 0.5, "invalid", "invalid value encountered in acosh_ru"),
-    ("sinh", 1000.0, "over", "overflow encountered in sinh"),
-    ("sinh", -1000.0, "over", "overflow encountered in sinh"),
-    ("cosh", -1000.0, "over", "overflow encountered in cosh"),
-    ("sinh_rz", 1000.0, "over", "overflow encountered in sinh_rz"),
+    # 12000 overflows in double (beyond 710.5) and in the extended format
+    # (beyond 11357.2).
+    ("sinh", 12000.0, "over", "overflow encountered in sinh"),
+    ("sinh", -12000.0, "over", "overflow encountered in sinh"),
+    ("cosh", -12000.0, "over", "overflow encountered in cosh"),
+    ("sinh_rz", 12000.0, "over", "overflow encountered in sinh_rz"),
 ]
 # Each case in each format of its function.
 CASES_AND_DTYPES = [

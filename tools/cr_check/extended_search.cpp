@@ -4,10 +4,10 @@
 //   random:  `count` weighted random arguments per function
 //            (arguments_extended.hpp, the given seed), kept when the fast
 //            path cannot decide in some rounding mode;
-//   series:  with --series, `count` more arguments per function for asinhl
-//            and atanhl, log-uniform in [2^-32, 2^-10] (the range of their
-//            series, whose tighter radius leaves the random source few),
-//            kept likewise;
+//   series:  with --series, `count` more arguments per function for asinhl,
+//            atanhl, sinhl and tanhl, log-uniform in [2^-32, 2^-10] (the
+//            range of their series, whose tighter radius leaves the random
+//            source few), kept likewise;
 //   square:  acoshl(1 + j^2 2^-63), j = 1 to 2^15, where sqrt(2 (x - 1)) =
 //            j 2^-31 is exact and acosh(x) = sqrt(2t) (1 - t/12 + ...)
 //            lies extremely close to a midpoint or a representable value.
@@ -19,6 +19,10 @@
 //   function argument kind log2(distance in ulps) source
 //
 //   invhyp_crl_search [--count N] [--seed S] [--keep K] [--threads T] [--series]
+//                     [--functions NAME,NAME...]
+//
+// --functions limits the search to the members named (all of them by
+// default).
 #include "cr/registry.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
 #include "tools/cr_check/reference_extended.hpp"
@@ -85,6 +89,7 @@ int main(int argc, char** argv)
     std::size_t keep = 8;
     unsigned threads = 4;
     bool series = false;
+    std::string functions;  // empty: every member
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--series") series = true;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -97,11 +102,17 @@ int main(int argc, char** argv)
         else if (arg == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (arg == "--keep") keep = std::strtoul(argv[i + 1], nullptr, 10);
         else if (arg == "--threads") threads = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (arg == "--functions") functions = argv[i + 1];
     }
+    const auto searched = [&functions](function f) {
+        return functions.empty() || ("," + functions + ",").find(std::string(",") + member_of(f).name + ",") != std::string::npos;
+    };
+    constexpr int function_count = static_cast<int>(invhyp::cr::extended_members.size());
     std::vector<candidate> found;
     std::mutex lock;
-    for (int fi = 0; fi < 3; ++fi) {
+    for (int fi = 0; fi < function_count; ++fi) {
         const auto f = static_cast<function>(fi);
+        if (!searched(f)) continue;
         std::vector<std::thread> workers;
         for (unsigned k = 0; k < threads; ++k)
             workers.emplace_back([&, f, k] {
@@ -116,8 +127,8 @@ int main(int argc, char** argv)
             });
         for (std::thread& w : workers) w.join();
     }
-    for (int fi = 0; series && fi < 3; fi += 2) {  // asinhl and atanhl
-        const auto f = static_cast<function>(fi);
+    for (const function f : {function::asinh, function::atanh, function::sinh, function::tanh}) {
+        if (!series || !searched(f)) continue;
         std::vector<std::thread> workers;
         for (unsigned k = 0; k < threads; ++k)
             workers.emplace_back([&, f, k] {
@@ -134,7 +145,7 @@ int main(int argc, char** argv)
             });
         for (std::thread& w : workers) w.join();
     }
-    for (long j = 1; j <= 1 << 15; ++j) {
+    for (long j = 1; searched(function::acosh) && j <= 1 << 15; ++j) {
         const long double x = 1.0L + static_cast<long double>(j * j) * 0x1p-63L;  // exact
         found.push_back(measure(function::acosh, x, "square"));
     }
@@ -147,7 +158,7 @@ int main(int argc, char** argv)
         if (!seen) unique.push_back(c);
     }
     found = unique;
-    for (int fi = 0; fi < 3; ++fi)
+    for (int fi = 0; fi < function_count; ++fi)
         for (const char* source : {"random", "series", "square"})
             for (const bool midpoint : {true, false}) {
                 std::size_t printed = 0;

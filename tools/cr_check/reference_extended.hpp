@@ -190,6 +190,8 @@ inline rounded<long double> correctly_rounded(function f, long double x)
             else
                 mpfr_nextabove(nudged);
             for (int m = 0; m < 4; ++m) out.value[m] = rounded_to_format(nudged, m);
+            // An infinity (a result beyond MPFR's own exponents, as sinh of
+            // LDBL_MAX) comes here too, nudged to MPFR's largest value.
             set_overflow(out.overflow, nudged, 64, extended_emax);
             return out;
         }
