@@ -9,6 +9,7 @@
 // and tanh within a few ulps of 1 and beyond, where it is decided without
 // evaluation.
 #include "cr/accurate.hpp"
+#include "tests/cr/accurate_reference.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
 #include "tools/cr_check/reference.hpp"
 #include "tools/cr_check/reference_extended.hpp"
@@ -35,41 +36,6 @@ constexpr int limbs_2048 = 33;
 constexpr int limbs_4096 = 65;
 
 constexpr function forward_functions[] = {function::sinh, function::cosh, function::tanh};
-
-// MPFR's f(x) correctly rounded to `precision` bits in direction d (its
-// exponent range is wide enough for every result here), as the engine
-// gives it: a significand of exactly `precision` bits.
-binary_value mpfr_rounded(function f, binary_value x, int precision, direction d)
-{
-    mpfr_t a, y;
-    mpfr_init2(a, 64);
-    mpfr_init2(y, precision);
-    mpfr_set_uj_2exp(a, x.significand, x.exponent, MPFR_RNDN);  // exact
-    const mpfr_rnd_t rnd = d == direction::to_nearest ? MPFR_RNDN : d == direction::up ? MPFR_RNDU : MPFR_RNDD;
-    switch (f) {
-    case function::sinh: mpfr_sinh(y, a, rnd); break;
-    case function::cosh: mpfr_cosh(y, a, rnd); break;
-    case function::tanh: mpfr_tanh(y, a, rnd); break;
-    case function::asinh:
-    case function::acosh:
-    case function::atanh: ADD_FAILURE() << "the inverse functions are tested in accurate_unbounded_test"; break;
-    }
-    mpz_t m;
-    mpz_init(m);
-    const long e = mpfr_get_z_2exp(m, y);
-    const binary_value r{mpz_get_ui(m), static_cast<int>(e)};
-    mpz_clear(m);
-    mpfr_clears(a, y, static_cast<mpfr_ptr>(nullptr));
-    return r;
-}
-
-// |x| as significand and exponent (x normal, nonzero).
-binary_value binary_of(long double x)
-{
-    int e = 0;
-    const long double m = std::frexp(std::fabs(x), &e);  // in [1/2, 1)
-    return {static_cast<std::uint64_t>(std::ldexp(m, 64)), e - 64};
-}
 
 // The engine's domain for the forward functions: 2^-64 <= x, and x < 2^15
 // for sinh and cosh.

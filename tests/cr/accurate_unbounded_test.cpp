@@ -7,6 +7,7 @@
 // weighted random arguments, and against every function's on the hard
 // cases of both formats (sinh, cosh and tanh: the extended ones).
 #include "cr/accurate.hpp"
+#include "tests/cr/accurate_reference.hpp"
 #include "tools/cr_check/arguments_extended.hpp"
 
 #include <gtest/gtest.h>
@@ -117,40 +118,6 @@ TEST(AccurateConstants, SummedBeyondTheTableMatchMpfr)
             mpz_clear(reference);
         }
     }
-}
-
-// MPFR's f(x) correctly rounded to `precision` bits in direction d, as
-// the engine gives it: a significand of exactly `precision` bits.
-binary_value mpfr_rounded(function f, binary_value x, int precision, direction d)
-{
-    mpfr_t a, y;
-    mpfr_init2(a, 64);
-    mpfr_init2(y, precision);
-    mpfr_set_uj_2exp(a, x.significand, x.exponent, MPFR_RNDN);  // exact
-    const mpfr_rnd_t rnd = d == direction::to_nearest ? MPFR_RNDN : d == direction::up ? MPFR_RNDU : MPFR_RNDD;
-    switch (f) {
-    case function::asinh: mpfr_asinh(y, a, rnd); break;
-    case function::acosh: mpfr_acosh(y, a, rnd); break;
-    case function::atanh: mpfr_atanh(y, a, rnd); break;
-    case function::sinh: mpfr_sinh(y, a, rnd); break;
-    case function::cosh: mpfr_cosh(y, a, rnd); break;
-    case function::tanh: mpfr_tanh(y, a, rnd); break;
-    }
-    mpz_t m;
-    mpz_init(m);
-    const long e = mpfr_get_z_2exp(m, y);
-    const binary_value r{mpz_get_ui(m), static_cast<int>(e)};
-    mpz_clear(m);
-    mpfr_clears(a, y, static_cast<mpfr_ptr>(nullptr));
-    return r;
-}
-
-// |x| as significand and exponent (x normal).
-binary_value binary_of(long double x)
-{
-    int e = 0;
-    const long double m = std::frexp(std::fabs(x), &e);  // in [1/2, 1)
-    return {static_cast<std::uint64_t>(std::ldexp(m, 64)), e - 64};
 }
 
 // The engine started at `limbs` limbs against MPFR, at each precision in
