@@ -13,6 +13,7 @@
 // bound derived for one variant only shows up above its bound.
 #include "cr/detail.hpp"
 #include "cr/function.hpp"
+#include "tests/cr/worst_by_path.hpp"
 #include "tools/mpfr_value.hpp"
 
 #include <gtest/gtest.h>
@@ -109,35 +110,16 @@ TEST_P(ForwardBounds, ErrorWithinTheProvenBound)
     const path_case& c = GetParam();
     if (c.fma && !detail::fma_supported()) GTEST_SKIP() << "no FMA";
     const std::vector<double> xs = arguments_for(c.f);
-    struct path_worst {
-        std::string path;
-        double ratio, error, bound;
-    };
-    std::vector<path_worst> per_path;
-    double worst_ratio = 0;
-    double worst_x = 0;
+    invhyp::testkit::worst_by_path worst;
     for (const double x : xs) {
         const step_approximation v = c.approximate(x, c.step);
-        const double error = relative_error(c.f, x, v);
-        const double ratio = error / v.bound;
-        if (ratio > worst_ratio) {
-            worst_ratio = ratio;
-            worst_x = x;
-        }
-        auto p = per_path.begin();
-        while (p != per_path.end() && p->path != v.path) ++p;
-        if (p == per_path.end()) p = per_path.insert(p, {v.path, 0, 0, 0});
-        p->ratio = std::max(p->ratio, ratio);
-        p->error = std::max(p->error, error);
-        p->bound = std::max(p->bound, v.bound);
+        worst.add(v.path, x, relative_error(c.f, x, v), v.bound);
     }
-    for (const path_worst& p : per_path)
-        std::printf("%s, %s: bound up to 2^%.3f, largest error 2^%.3f, at most %.3f of the bound\n", c.name,
-                    p.path.c_str(), std::log2(p.bound), std::log2(p.error), p.ratio);
-    EXPECT_LE(worst_ratio, 1.0) << c.name << " at x = " << std::hexfloat << worst_x;
+    worst.print(c.name);
+    EXPECT_LE(worst.worst_ratio(), 1.0) << c.name << " at x = " << std::hexfloat << worst.worst_x();
     // Every path of the step was reached.
     const std::size_t paths = c.step == 1 ? (c.f == function::tanh ? 3u : 4u) : 2u;
-    EXPECT_EQ(per_path.size(), paths);
+    EXPECT_EQ(worst.paths(), paths);
 }
 
 const path_case cases[] = {
