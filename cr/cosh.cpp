@@ -37,16 +37,22 @@
 //       first_step_radius(eps, 0x1.6p-17).  The second step is that of the
 //       next range.
 //
-//   2^-9 <= a <= x_max:  y = (e^a + e^-a)/2 from exp_first (first step,
-//       from 2^-3) or exp_second (second step), combined by sinh_cosh
-//       (exp_combinations.hpp): the parts of 2^(1-s) y, within beta of it
-//       relative (2^-66.5 for the first step, 2^-101.5 for the second), the
-//       radius c_h kappa.  The rounding test is done on the unscaled parts
-//       and the rounded value scaled by 2^(s-1) (exact, see the Method of
-//       scaled): the test never overflows.  From a = 32 on, the first
-//       step leaves e^-a out: y = e^a/2 within e^-2a < 2^-92.3 relative,
-//       and exp_first's hi + lo is the approximation (large_first_bound,
-//       exp_combinations.hpp).
+//   2^-3 <= a < 32:  first step, the addition formula cosh(c + d) = C
+//       ch(d) + S sh(d) with c = i/8 nearest a, C and S from a generated
+//       table (hyperbolic_pieces.hpp): within 0.904 2^-64 C (0.987
+//       without FMA), C / y <= 1.07, the radius C_hi kappa.
+//
+//   2^-9 <= a <= x_max:  second step, y = (e^a + e^-a)/2 from exp_second,
+//       combined by sinh_cosh (exp_combinations.hpp): the parts of 2^(1-s)
+//       y, within beta of it relative (2^-101.5), the radius c_h kappa.
+//       The rounding test is done on the unscaled parts and the rounded
+//       value scaled by 2^(s-1) (exact, see the Method of scaled): the
+//       test never overflows.
+//
+//   32 <= a <= x_max:  first step, e^a/2 from exp_first, e^-a left out:
+//       within e^-2a < 2^-92.3 relative of y, exp_first's hi + lo is the
+//       approximation (large_first_bound, exp_combinations.hpp), scaled
+//       likewise.
 //
 //   a > x_max = 0x1.633ce8fb9f87dp+9:  y exceeds the largest double by
 //       more than half an ulp (MPFR: cosh(x_max) is 7.9e-14 below it,
@@ -66,6 +72,7 @@
 #include "detail.hpp"
 #include "exp_combinations.hpp"
 #include "exp_core.hpp"
+#include "hyperbolic_pieces.hpp"
 #include "log_core.hpp"
 #include "registry.hpp"
 #include "rounding.hpp"
@@ -159,15 +166,14 @@ INVHYP_CR_INLINE estimate cosh_longer_series(double a)
     return {top.hi, lo, top.hi * longer_series_radius};
 }
 
-// The exponential's paths: the parts of 2^(1-s) y, s into scale.
+// The first step from 2^-3 to 32 (hyperbolic_pieces.hpp).
 template <class A>
-INVHYP_CR_INLINE estimate cosh_exp_first(double a, int& scale)
+INVHYP_CR_INLINE estimate cosh_piece_first(double a)
 {
-    const combination c = sinh_cosh<A, false>(normalise(exp_first<A>(a, 0.0)));
-    scale = c.scale;
-    return {c.hi, c.mid + c.low, c.c * combination_first_radius<A>};
+    return hyperbolic_piece<A, false>(a);
 }
 
+// The exponential's paths: the parts of 2^(1-s) y, s into scale.
 template <class A>
 INVHYP_CR_INLINE approximation cosh_exp_second(double a, int& scale)
 {
@@ -202,11 +208,11 @@ INVHYP_CR_INLINE fast_result cosh_step_of(double x)
         if (magnitude < exp_bits)
             return evaluate_and_round<R>(a, 0.0,
                                          [](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_longer_series<A>(v); });
-        r = magnitude < large_bits
-                ? evaluate_and_round<R>(a, 0.0,
-                                        [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_exp_first<A>(v, scale); })
-                : evaluate_and_round<R>(a, 0.0,
-                                        [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return large_first<A>(v, scale); });
+        if (magnitude < large_bits)
+            return evaluate_and_round<R>(a, 0.0,
+                                         [](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_piece_first<A>(v); });
+        r = evaluate_and_round<R>(a, 0.0,
+                                  [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return large_first<A>(v, scale); });
     }
     return {r.decided, scaled(r.value, scale - 1)};
 }
@@ -296,6 +302,14 @@ INVHYP_CR_INLINE step_approximation cosh_step(double x, int step)
         const estimate y = cosh_longer_series<A>(a);
         return {y.hi, y.lo, 0.0, longer_series_bound, "longer series"};
     }
+    if (step == 1 && magnitude < large_bits) {
+        const estimate y = cosh_piece_first<A>(a);
+        // The bound is relative to C, cosh of the centre (the radius's
+        // factor, recovered from it), against |y| >= |hi| (1 - 2^-14).
+        const double c = y.radius / pieces_radius<A>;
+        return {y.hi, y.lo, 0.0, pieces_bound<A> * c / std::fabs(y.hi) / (1 - 0x1p-14) * (1 + 0x1p-40),
+                "addition formulas"};
+    }
     const exp_value e = step == 1 ? exp_first<A>(a, 0.0) : exp_second<A>(a, 0.0);
     if (step == 1 && magnitude >= large_bits) {
         const normalised_exp n = normalise(e);  // hi alone may be too large to scale (see exp_core.hpp)
@@ -303,11 +317,10 @@ INVHYP_CR_INLINE step_approximation cosh_step(double x, int step)
         return {(n.h * p) * 2.0, (n.l * p) * 2.0, 0.0, large_first_bound<A>, "exponential alone"};
     }
     const combination c = sinh_cosh<A, false>(normalise(e));
-    const double bound = (step == 1 ? combination_first_bound<A> : combination_second_bound<A>) * (c.c / c.hi) *
-                         (1 + 0x1p-40) / (1 - combination_beta(exp_first_bound<A>) - 0x1p-50);
+    const double bound = combination_second_bound<A> * (c.c / c.hi) * (1 + 0x1p-40) /
+                         (1 - combination_beta(exp_second_bound<A>) - 0x1p-50);
     const double p = two_to(c.scale - 2);
-    return {(c.hi * p) * 2.0, (c.mid * p) * 2.0, (c.low * p) * 2.0, bound,
-            step == 1 ? "exponential, first step" : "exponential, second step"};
+    return {(c.hi * p) * 2.0, (c.mid * p) * 2.0, (c.low * p) * 2.0, bound, "exponential, second step"};
 }
 
 }  // namespace

@@ -30,20 +30,25 @@
 //   2^-9 <= a < 2^-3:  first step, y = a + a^3 (c0 + v Q(v)), the odd
 //       polynomial of first_polynomials.hpp (sinh_polynomial: coefficients
 //       generated, its own error below 2^-74 checked by the generator),
-//       within odd_bound (Q_max = 0.0084, y >= a); the second step is that
-//       of the next range.
+//       within odd_bound (Q_max = 0.0084, y >= a); the second step is the
+//       exponential's, below.
 //
-//   2^-3 <= a <= x_max:  y = (e^a - e^-a)/2 from exp_first (first step)
-//       or exp_second (second step, also for 2^-9 <= a), combined by
-//       sinh_cosh (exp_combinations.hpp): the parts of 2^(1-s) y and a
-//       radius proportional to 2^(1-s) cosh(a); the bound relative to y is
-//       beta coth(a) (coth(2^-3) = 8.03: 2^-63.5 for the first step,
-//       2^-93.5 for the second at a = 2^-9).  The rounding test is done
-//       on the unscaled parts and the rounded value scaled by 2^(s-1)
+//   2^-3 <= a < 32:  first step, the addition formula sinh(c + d) = S
+//       ch(d) + C sh(d) with c = i/8 nearest a, C and S from a generated
+//       table (hyperbolic_pieces.hpp): within 0.904 2^-64 C (0.987
+//       without FMA), C / y <= 8.1, the radius C_hi kappa.
+//
+//   2^-9 <= a <= x_max:  second step, y = (e^a - e^-a)/2 from exp_second,
+//       combined by sinh_cosh (exp_combinations.hpp): the parts of 2^(1-s)
+//       y and a radius proportional to 2^(1-s) cosh(a); the bound relative
+//       to y is beta coth(a) (2^-93.5 at a = 2^-9).  The rounding test is
+//       done on the unscaled parts and the rounded value scaled by 2^(s-1)
 //       (exact, see the Method of scaled): the test never overflows.
-//       From a = 32 on, the first step leaves e^-a out: y = e^a/2 within
-//       e^-2a < 2^-92.3 relative, and exp_first's hi + lo is the
-//       approximation (large_first_bound, exp_combinations.hpp).
+//
+//   32 <= a <= x_max:  first step, e^a/2 from exp_first, e^-a left out:
+//       within e^-2a < 2^-92.3 relative of y, exp_first's hi + lo is the
+//       approximation (large_first_bound, exp_combinations.hpp), scaled
+//       likewise.
 //
 //   a > x_max = 0x1.633ce8fb9f87dp+9:  y exceeds the largest double by
 //       more than half an ulp (MPFR: sinh(x_max) is 7.9e-14 below it,
@@ -56,7 +61,7 @@
 //   the odd polynomial's hi first_step_radius(eps, odd_low); the
 //   exponential's c_h kappa.  Where the first step is undecided (measured,
 //   to nearest: about one call in 5000 for the polynomial, one in 1900 for
-//   the exponential just above 2^-3, one in 7000 from 1/2 on), the second
+//   the addition formulas and the exponential), the second
 //   step decides, and where that fails too, the accurate path
 //   (accurate.cpp).  In a directed mode the evaluation runs in
 //   round-to-nearest and MXCSR is restored before the test.
@@ -69,6 +74,7 @@
 #include "exp_combinations.hpp"
 #include "exp_core.hpp"
 #include "first_polynomials.hpp"
+#include "hyperbolic_pieces.hpp"
 #include "log_core.hpp"
 #include "registry.hpp"
 #include "rounding.hpp"
@@ -154,15 +160,14 @@ INVHYP_CR_INLINE estimate sinh_odd_first(double a)
     return {y.hi, y.lo, y.hi * first_odd_radius<A>};
 }
 
-// The exponential's paths: the parts of 2^(1-s) y, s into scale.
+// The first step from 2^-3 to 32 (hyperbolic_pieces.hpp).
 template <class A>
-INVHYP_CR_INLINE estimate sinh_exp_first(double a, int& scale)
+INVHYP_CR_INLINE estimate sinh_piece_first(double a)
 {
-    const combination c = sinh_cosh<A, true>(normalise(exp_first<A>(a, 0.0)));
-    scale = c.scale;
-    return {c.hi, c.mid + c.low, c.c * combination_first_radius<A>};
+    return hyperbolic_piece<A, true>(a);
 }
 
+// The exponential's paths: the parts of 2^(1-s) y, s into scale.
 template <class A>
 INVHYP_CR_INLINE approximation sinh_exp_second(double a, int& scale)
 {
@@ -209,13 +214,11 @@ INVHYP_CR_INLINE fast_result sinh_first(double x)
                                          [](double v) INVHYP_CR_LAMBDA_INLINE { return sinh_series<A>(v); });
         return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return sinh_odd_first<A>(v); });
     }
+    if (magnitude < large_bits)
+        return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return sinh_piece_first<A>(v); });
     int scale = 0;
-    const fast_result r =
-        magnitude < large_bits
-            ? evaluate_and_round<R>(a, sign,
-                                    [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return sinh_exp_first<A>(v, scale); })
-            : evaluate_and_round<R>(a, sign,
-                                    [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return large_first<A>(v, scale); });
+    const fast_result r = evaluate_and_round<R>(
+        a, sign, [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return large_first<A>(v, scale); });
     return {r.decided, scaled(r.value, scale - 1)};
 }
 
@@ -292,6 +295,14 @@ INVHYP_CR_INLINE step_approximation sinh_step(double x, int step)
         const estimate y = sinh_odd_first<A>(a);
         return {y.hi, y.lo, 0.0, first_odd_bound<A>, "odd polynomial"};
     }
+    if (step == 1 && magnitude < large_bits) {
+        const estimate y = sinh_piece_first<A>(a);
+        // The bound is relative to C, cosh of the centre (the radius's
+        // factor, recovered from it), against |y| >= |hi| (1 - 2^-14).
+        const double c = y.radius / pieces_radius<A>;
+        return {y.hi, y.lo, 0.0, pieces_bound<A> * c / std::fabs(y.hi) / (1 - 0x1p-14) * (1 + 0x1p-40),
+                "addition formulas"};
+    }
     const exp_value e = step == 1 ? exp_first<A>(a, 0.0) : exp_second<A>(a, 0.0);
     if (step == 1 && magnitude >= large_bits) {
         const normalised_exp n = normalise(e);  // hi alone may be too large to scale (see exp_core.hpp)
@@ -299,11 +310,10 @@ INVHYP_CR_INLINE step_approximation sinh_step(double x, int step)
         return {(n.h * p) * 2.0, (n.l * p) * 2.0, 0.0, large_first_bound<A>, "exponential alone"};
     }
     const combination c = sinh_cosh<A, true>(normalise(e));
-    const double bound = (step == 1 ? combination_first_bound<A> : combination_second_bound<A>) * (c.c / c.hi) *
-                         (1 + 0x1p-40) / (1 - combination_beta(exp_first_bound<A>) - 0x1p-50);
+    const double bound = combination_second_bound<A> * (c.c / c.hi) * (1 + 0x1p-40) /
+                         (1 - combination_beta(exp_second_bound<A>) - 0x1p-50);
     const double p = two_to(c.scale - 2);
-    return {(c.hi * p) * 2.0, (c.mid * p) * 2.0, (c.low * p) * 2.0, bound,
-            step == 1 ? "exponential, first step" : "exponential, second step"};
+    return {(c.hi * p) * 2.0, (c.mid * p) * 2.0, (c.low * p) * 2.0, bound, "exponential, second step"};
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// sinh and cosh of 2^-3 <= a < 32 by the addition formulas, the first
+// step of sinh.cpp and cosh.cpp there: with c = i/8 the centre nearest a
+// and d = a - c,
+//
+//   cosh(a) = C ch(d) + S sh(d),  sinh(a) = S ch(d) + C sh(d),
+//
+// C = cosh(c) and S = sinh(c) from a generated table (hyperbolic_table.cpp),
+// ch(d) = cosh(d) and sh(d) = sinh(d) by their Taylor series.  No
+// exponential, no division: a table load and about thirty operations.
+//
+// Method
+//
+//   u = 2^-53, V = 2^-64.  i = a 8 rounded to nearest (a 8 is exact; the
+//   shifter 1.5 2^52 leaves i in the sum's low bits), 1 <= i <= 256;
+//   d = a - i/8 (one multiply-add, exact: |d| <= 1/16 and a and i/8 are
+//   within a factor 2 of each other, Sterbenz), q = d^2 <= 2^-8.  Write
+//   (P, Q) = (C, S) for cosh and (S, C) for sinh: y = P ch(d) + Q sh(d),
+//   P and Q at most C, the table's P_hi + P_lo within 2^-106 of P (the
+//   generator checks it) and |P_lo| <= u |P_hi|, likewise Q.
+//     ch(d) = 1 + q/2 + q^2 (1/24 + q/720 + q^2/8! + q^3/10!) + t_c, t_c <=
+//       q^6/12! (1 + q) < 2^-76.8;
+//     sh(d) = d + d q (1/6 + q/120 + q^2/5040 + q^3/9!) + t_s, |t_s| <=
+//       |d| q^5/11! (1 + q) < 2^-69.25.
+//   The leading terms exactly: q = q_hi + q_lo (two_sqr), Q_hi d = l_hi +
+//   l_lo and P_hi q_hi/2 = m_hi + m_lo (two_prod; q_hi/2 exact), P_hi +
+//   l_hi = t1 + e1 and t1 + m_hi = hi + e2 (Fast2Sum: |P_hi| >= |Q_hi| |d|,
+//   as sinh(c) >= cosh(c)/16 from i = 1 on, checked by the generator, and
+//   |t1| >= |m_hi|).  The rest, `small`, by a chain of multiply-adds:
+//   P_lo + Q_lo d + P_lo q_hi/2 + Q_hi (d q_hi) p_s + P_hi (q_lo/2 + q_hi^2
+//   p_c), p_c and p_s the polynomials above by Estrin's scheme; lo = ((e1
+//   + e2) + (l_lo + m_lo)) + small.
+//
+//   Error bound, relative to C (in units of V; the figures without FMA in
+//   brackets):
+//     Q_hi (d q_hi) p_s <= Q 2^-14.58: d q_hi rounded and q_lo left out
+//       (2u), the product with p_s (u), p_s's own (3.1u: its last
+//       rounding, 1/6's, its inner sum's; the rest is scaled by q), 6.1u
+//       in all                                                 0.510
+//     P_hi q_hi^2 p_c + P_hi q_lo/2 <= P 2^-20.58: q_hi^2 (u and 2u for
+//       q_lo), p_c (3.1u), the multiply-add (u)                  0.009
+//     the chain's roundings: u of its two largest partial sums, each
+//       at most 2^-14.5 C (and without FMA the products', u 2^-14.58 Q)
+//                                                        0.177 (0.260)
+//     lo's last sum, u |lo|, |lo| <= 2^-14.4 C (the other sums hold
+//       terms below 3u C)                                        0.095
+//     Q_lo (sh(d) - d) and P_lo (ch(d) - 1 - q/2), left out: u Q
+//       2^-14.58 and u P 2^-20.58                                 0.085
+//     the truncations t_s (Q) and t_c (P)                        0.027
+//     the table's 2^-106 (P ch + Q |sh|), the coefficients' roundings
+//       (u of each term they multiply: included in p_s's and p_c's)
+//                                                                0.001
+//   In all 0.904 V C with FMA and 0.987 V C without.  |lo| <= 2^-14.4 C.
+//   The radius is C_hi kappa: kappa covers the bound, the rounding test's
+//   2^-52 |lo| (0.190 V C), C against C_hi (within 2^-52) and the
+//   product's rounding, over 1 - 2^-52 (pieces_radius below).  Relative to
+//   the result, C / y is at most 1.07 for cosh (y >= C - S/16) and 8.1 for
+//   sinh (at a = 1/8; y >= S - C |sh(d)|, S >= C tanh(1/8)).
+#pragma once
+
+#include "double_double.hpp"
+#include "hyperbolic_table.hpp"
+#include "rounding.hpp"
+
+#include <bit>
+#include <cstdint>
+
+namespace invhyp::cr::detail {
+
+// The bound relative to C (see the Method), |lo| / C, and the radius
+// constant, times C_hi.
+template <class A>
+inline constexpr double pieces_bound =
+    (0.510 + 0.009 + (A::fused ? 0.177 : 0.260) + 0.095 + 0.085 + 0.027 + 0.001) * 0x1p-64;
+inline constexpr double pieces_low = 0x1.9p-15;  // 2^-14.4 < 0x1.9p-15
+template <class A>
+inline constexpr double pieces_radius =
+    (pieces_bound<A> + 0x1p-52 * pieces_low) * (1 + 0x1p-52) / ((1 - 0x1p-52) * (1 - 0x1p-53)) * (1 + 0x1p-20);
+static_assert(pieces_bound<with_fma> <= 0.904 * 0x1p-64 && pieces_bound<without_fma> <= 0.987 * 0x1p-64);
+
+// The parts of sinh(a) (sinh = true) or cosh(a), and the radius, for
+// 2^-3 <= a < 32.
+template <class A, bool sinh>
+INVHYP_CR_INLINE estimate hyperbolic_piece(double a)
+{
+    constexpr double shifter = 0x1.8p52;
+    const double t = a * 8.0 + shifter;
+    const double i8 = t - shifter;  // i, exact
+    const auto i = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(t)) & 0x1ff;
+    const double d = A::mul_add(i8, -0.125, a);  // exact
+    const hyperbolic_entry& e = hyperbolic_table[i];
+    const double p_hi = sinh ? e.s_hi : e.c_hi;
+    const double p_lo = sinh ? e.s_lo : e.c_lo;
+    const double q_hi = sinh ? e.c_hi : e.s_hi;
+    const double q_lo = sinh ? e.c_lo : e.s_lo;
+
+    const dd q = A::two_sqr(d);
+    const double half_q = 0.5 * q.hi;  // exact
+    const dd l = A::two_prod(q_hi, d);
+    const dd m = A::two_prod(p_hi, half_q);
+    const dd t1 = fast_two_sum(p_hi, l.hi);
+    const dd top = fast_two_sum(t1.hi, m.hi);
+
+    const double q2 = q.hi * q.hi;
+    const double p_c = A::mul_add(q2, A::mul_add(q.hi, hyperbolic_c10, hyperbolic_c8),
+                                  A::mul_add(q.hi, hyperbolic_c6, hyperbolic_c4));
+    const double p_s = A::mul_add(q2, A::mul_add(q.hi, hyperbolic_c9, hyperbolic_c7),
+                                  A::mul_add(q.hi, hyperbolic_c5, hyperbolic_c3));
+    const double cubic = (d * q.hi) * p_s;
+    const double even = A::mul_add(q2, p_c, 0.5 * q.lo);
+    const double small =
+        A::mul_add(p_hi, even, A::mul_add(q_hi, cubic, A::mul_add(p_lo, half_q, A::mul_add(q_lo, d, p_lo))));
+    const double lo = ((t1.lo + top.lo) + (l.lo + m.lo)) + small;
+    return {top.hi, lo, e.c_hi * pieces_radius<A>};
+}
+
+}  // namespace invhyp::cr::detail

@@ -1,0 +1,22 @@
+// The table of hyperbolic_pieces.hpp: cosh and sinh at the centres i/8,
+// and the Taylor coefficients it uses, from the generator
+// (hyperbolic_table.cpp).
+#pragma once
+
+namespace invhyp::cr::detail {
+
+inline constexpr int hyperbolic_piece_bits = 3;  // centres i/8
+inline constexpr int hyperbolic_pieces = 256;     // i = 1 ... 256 for 2^-3 <= a < 32 (0 unused)
+
+struct hyperbolic_entry {
+    double c_hi, c_lo;  // cosh(i/8)
+    double s_hi, s_lo;  // sinh(i/8)
+};
+
+#define INVHYP_CR_HIDDEN_TABLE __attribute__((visibility("hidden")))
+INVHYP_CR_HIDDEN_TABLE extern const hyperbolic_entry hyperbolic_table[hyperbolic_pieces + 1];
+// 1/n! rounded to nearest, n = 3 ... 10.
+INVHYP_CR_HIDDEN_TABLE extern const double hyperbolic_c3, hyperbolic_c4, hyperbolic_c5, hyperbolic_c6,
+    hyperbolic_c7, hyperbolic_c8, hyperbolic_c9, hyperbolic_c10;
+
+}  // namespace invhyp::cr::detail
