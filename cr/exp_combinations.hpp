@@ -22,8 +22,9 @@
 //
 // Method of sinh_cosh (s = the exponential's scale, a >= 2^-9)
 //
-//   exp(a) = 2^s (hi + lo) within eps (exp_first_bound or
-//   exp_second_bound), normalised to H + L (Fast2Sum, exact: |L| <= u H,
+//   The second step of sinh and cosh (their first uses the addition
+//   formulas below 32 and exp(a) alone above, large_first).  exp(a) = 2^s
+//   (hi + lo) within eps = exp_second_bound, normalised to H + L (Fast2Sum, exact: |L| <= u H,
 //   H in [0.99, 2]).  e_u = 2^-s exp(a) is the exact value H + L
 //   approximates, and with f = 2^-2s (2^-192 for s > 96)
 //
@@ -38,19 +39,15 @@
 //   is exact (a power of two times normal numbers).
 //   V = H -/+ f R_hi as v_hi + v_e exactly (Fast2Sum: H > f R_hi, since
 //   H >= 1 >= R_hi for s = 0 and f R_hi < 0.26 < H otherwise); rest = L
-//   -/+ f R_lo rounded: |rest| <= 2.01u C, its rounding 2.01u^2 C.  The
-//   first step adds v_e + rest (|v_e| <= u C) in one more rounding,
-//   3.01u^2 C.  So:
+//   -/+ f R_lo rounded: |rest| <= 2.01u C, its rounding 2.01u^2 C.  So
 //
-//     first step:  hi + lo within (beta_1 + 5.02u^2 + 2^-190) C,
-//     second step: hi + mid + low within (beta_2 + 2.01u^2 + 2^-190) C,
+//     hi + mid + low within (beta + 2.01u^2 + 2^-190) C,
 //
 //   and the result is 2^(s-1) times that.  The radius is c_h kappa, c_h
 //   = H + f R_hi rounded: C <= c_h / ((1 - u)(1 - beta - 2.01u)) (c_h
 //   misses L + f R_lo, at most 2.01u C, and its own rounding), and kappa
-//   covers the bound, the rounding test's own term (2^-52 |lo| <= 2^-52
-//   3.02u C for the first step, 2^-52 (2 |mid| + |low|) <= 2^-52 4.02u C
-//   for the second), the product's rounding and the test's factor 1 /
+//   covers the bound, the rounding test's own term (2^-52 (2 |mid| +
+//   |low|) <= 2^-52 4.02u C), the product's rounding and the test's factor 1 /
 //   (1 - 2^-51): combination_radius below, with a margin of 2^-20 for the
 //   compile-time arithmetic's own roundings.  Relative to the result the
 //   bound is beta C / |V|: C / |V| = coth(a) for sinh (at most 8.03 for
@@ -137,14 +134,8 @@ constexpr double combination_beta(double eps) { return eps / (1 - eps) + recipro
 
 // The bounds relative to C and the radius constants of sinh_cosh.
 template <class A>
-inline constexpr double combination_first_bound =
-    combination_beta(exp_first_bound<A>) + 5.02 * combination_u * combination_u + 0x1p-190;
-template <class A>
 inline constexpr double combination_second_bound =
     combination_beta(exp_second_bound<A>) + 2.01 * combination_u * combination_u + 0x1p-190;
-template <class A>
-inline constexpr double combination_first_radius = combination_radius(
-    combination_first_bound<A>, 0x1p-52 * 3.02 * combination_u, combination_beta(exp_first_bound<A>));
 template <class A>
 inline constexpr double combination_second_radius = combination_radius(
     combination_second_bound<A>, 0x1p-52 * 4.02 * combination_u, combination_beta(exp_second_bound<A>));

@@ -58,12 +58,12 @@
 //
 //   Rounding test (rounding.hpp): the series' radius is a 0x1.3p-71 >=
 //   (0.837 U (1 + 2^-20) + 2^-52 |low| (0.334 U)) / (1 - 2^-51) (1 - u);
-//   the odd polynomial's hi first_step_radius(eps, odd_low); the
-//   exponential's c_h kappa.  Where the first step is undecided (measured,
-//   to nearest: about one call in 5000 for the polynomial, one in 1900 for
-//   the addition formulas and the exponential), the second
-//   step decides, and where that fails too, the accurate path
-//   (accurate.cpp).  In a directed mode the evaluation runs in
+//   the odd polynomial's hi first_step_radius(eps, odd_low); the addition
+//   formulas' C_hi kappa; the exponential's hi large_first_radius and c_h
+//   kappa.  Where the first step is undecided (measured, to nearest: about
+//   one call in 5000 for the polynomial, one in 300 for the addition
+//   formulas from 2^-3 to 1/2, one in 1000 above), the second step
+//   decides, and where that fails too, the accurate path (accurate.cpp).  In a directed mode the evaluation runs in
 //   round-to-nearest and MXCSR is restored before the test.
 //
 // Special cases: sinh(+-0) = +-0 and sinh(+-inf) = +-inf exactly; a NaN is
