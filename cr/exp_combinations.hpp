@@ -72,9 +72,9 @@
 //   d_hi + d_lo at most |X| 2u H / H^2 <= 10u^2.  In all q_hi + q_lo is
 //   within eps / (2 (1 - eps)) + 27u^2 (29u^2 without FMA) of tanh(a),
 //   absolutely, with |q_lo| <= 5u (1 + u); the radius is that plus the
-//   test's term (2^-52 5.01u for the first step's estimate, 2^-52 10.02u
-//   for the second's approximation with mid = q_lo), over (1 - 2^-51),
-//   with the same margin.
+//   test's term (2^-52 10.02u for the approximation with mid = q_lo), over
+//   (1 - 2^-51), with the same margin.  (tanh's second step; its first
+//   uses the addition formula, hyperbolic_pieces.hpp.)
 //
 // Method of scaled
 //
@@ -144,13 +144,8 @@ inline constexpr double combination_second_radius = combination_radius(
 template <class A>
 inline constexpr double quotient_rounding = (A::fused ? 27 : 29) * combination_u * combination_u;
 template <class A>
-inline constexpr double quotient_first_bound = exp_first_bound<A> / (2 * (1 - exp_first_bound<A>)) + quotient_rounding<A>;
-template <class A>
 inline constexpr double quotient_second_bound =
     exp_second_bound<A> / (2 * (1 - exp_second_bound<A>)) + quotient_rounding<A>;
-template <class A>
-inline constexpr double quotient_first_radius =
-    (quotient_first_bound<A> + 0x1p-52 * 5.01 * combination_u) / (1 - 0x1p-51) * (1 + 0x1p-20);
 template <class A>
 inline constexpr double quotient_second_radius =
     (quotient_second_bound<A> + 0x1p-52 * 10.02 * combination_u) / (1 - 0x1p-51) * (1 + 0x1p-20);

@@ -1,12 +1,14 @@
-// sinh and cosh of 2^-3 <= a < 32 by the addition formulas, the first
-// step of sinh.cpp and cosh.cpp there: with c = i/8 the centre nearest a
-// and d = a - c,
+// sinh, cosh and tanh of 2^-3 <= a < 32 (tanh: < 19.0625) by the addition
+// formulas, the first step of sinh.cpp, cosh.cpp and tanh.cpp there: with
+// c = i/8 the centre nearest a and d = a - c,
 //
 //   cosh(a) = C ch(d) + S sh(d),  sinh(a) = S ch(d) + C sh(d),
+//   tanh(a) = (T + th(d)) / (1 + T th(d)),
 //
-// C = cosh(c) and S = sinh(c) from a generated table (hyperbolic_table.cpp),
-// ch(d) = cosh(d) and sh(d) = sinh(d) by their Taylor series.  No
-// exponential, no division: a table load and about thirty operations.
+// C = cosh(c), S = sinh(c) and T = tanh(c) from generated tables
+// (hyperbolic_table.cpp), ch(d) = cosh(d), sh(d) = sinh(d) and th(d) =
+// tanh(d) by their Taylor series.  No exponential: a table load and about
+// thirty operations (and for tanh one quotient).
 //
 // Method
 //
@@ -55,6 +57,38 @@
 //   product's rounding, over 1 - 2^-52 (pieces_radius below).  Relative to
 //   the result, C / y is at most 1.07 for cosh (y >= C - S/16) and 8.1 for
 //   sinh (at a = 1/8; y >= S - C |sh(d)|, S >= C tanh(1/8)).
+//
+// Method of tanh_piece (tanh's first step from 2^-3 to 19.0625)
+//
+//   The same i and d (1 <= i <= 153).  th(d) = d + d q (c3 + c5 q + ... +
+//   c13 q^5) + t_t, tanh's Taylor series (coefficients from the Bernoulli
+//   numbers, rounded to nearest, generated), |t_t| <= 0.00146 |d|^15 <
+//   2^-69.4, its terms alternating and decreasing.  t_lo = (d q_hi) P(q_hi)
+//   with q_hi = d^2 rounded, |t_lo| <= |d|^3/3 <= 2^-13.58, errs from th(d)
+//   - d by delta_t <= 6.1u |t_lo| + 2^-69.4 (as sh's term above: q_hi's and
+//   the two products' roundings, P's 3.1u) = 1.044 V.
+//   N = T + th(d): T_hi + d = n_hi + e_n exactly (Fast2Sum: T_hi >= 1/16
+//   >= |d| from i = 1 on, checked by the generator), n_lo = (e_n + T_lo) +
+//   t_lo: its last rounding u |n_lo| <= u 2^-13.5 (0.177 V), the first
+//   below u 2u.  D = 1 + T th(d): T_hi d = p_hi + p_lo exactly, 1 + p_hi =
+//   d_hi + e_d exactly (Fast2Sum, |p_hi| < 1/16), d_lo = T_hi t_lo + (T_lo
+//   d + (e_d + p_lo)) by multiply-adds: its last rounding u |d_lo| <= u
+//   2^-13.58 (0.168 V; without FMA the product's as much again), and T_lo
+//   t_lo left out (0.168 V).  So N' = N + delta_t + eps_N and D' = D + T_hi
+//   delta_t + eps_D with |eps_N| <= 0.177 V, |eps_D| <= 0.336 V (0.504 V
+//   without FMA), and (N' D - N D') / (D D') = delta_t (D - N T_hi) / (D D')
+//   + (eps_N - q eps_D) / D': D - N T = 1 - T^2 <= 1 (T_hi - T moves it by
+//   2^-53, far below), D and D' >= 15/16 (T th(d) >= -1/16), q < 1:
+//   the quotient N'/D' is within 1.138 delta_t + (0.177 + 0.336) 16/15 V =
+//   1.735 V of tanh(a) (1.914 V without FMA).  N' and D' are normalised
+//   by Fast2Sum (exact: |n_lo|, |d_lo| <= 2^-13.5, far below n_hi >=
+//   T - 1/16 >= 0.06 and d_hi >= 15/16), and the quotient's own roundings are then
+//   tanh_quotient's (exp_combinations.hpp): 29u^2.  |q_lo|
+//   <= 2^-50.  The radius is that bound with the test's 2^-52 |q_lo|, over
+//   1 - 2^-52, a constant (the bound is absolute), against the result's
+//   ulp of at least 2^-56 (tanh(2^-3) > 2^-3 (1 - 2^-7.6)): measured to
+//   nearest, one call in 150 is left to the second step from 2^-3 to 1/4,
+//   one in 280 to 1/2, about one in 550 above.
 #pragma once
 
 #include "double_double.hpp"
@@ -111,6 +145,45 @@ INVHYP_CR_INLINE estimate hyperbolic_piece(double a)
         A::mul_add(p_hi, even, A::mul_add(q_hi, cubic, A::mul_add(p_lo, half_q, A::mul_add(q_lo, d, p_lo))));
     const double lo = ((t1.lo + top.lo) + (l.lo + m.lo)) + small;
     return {top.hi, lo, e.c_hi * pieces_radius<A>};
+}
+
+// tanh_piece's bound (absolute, see its Method) and radius.
+template <class A>
+inline constexpr double tanh_pieces_bound =
+    (1.138 * 1.044 + (0.177 + (A::fused ? 0.336 : 0.504)) * (16.0 / 15.0)) * 0x1p-64 + 29 * 0x1p-106;
+template <class A>
+inline constexpr double tanh_pieces_radius = (tanh_pieces_bound<A> + 0x1p-52 * 0x1p-50) / (1 - 0x1p-52) * (1 + 0x1p-20);
+static_assert(tanh_pieces_bound<with_fma> <= 1.736 * 0x1p-64 && tanh_pieces_bound<without_fma> <= 1.915 * 0x1p-64);
+
+// The parts of tanh(a) and the radius, for 2^-3 <= a < 19.0625.
+template <class A>
+INVHYP_CR_INLINE estimate tanh_piece(double a)
+{
+    constexpr double shifter = 0x1.8p52;
+    const double t = a * 8.0 + shifter;
+    const double i8 = t - shifter;  // i, exact
+    const auto i = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(t)) & 0x1ff;
+    const double d = A::mul_add(i8, -0.125, a);  // exact
+    const tanh_entry& e = tanh_table[i];
+
+    const double q = d * d;
+    const double q2 = q * q;
+    const double p = A::mul_add(q2, A::mul_add(q2, A::mul_add(q, tanh_c13, tanh_c11), A::mul_add(q, tanh_c9, tanh_c7)),
+                                A::mul_add(q, tanh_c5, tanh_c3));
+    const double t_lo = (d * q) * p;
+
+    const dd n = fast_two_sum(e.t_hi, d);
+    const double n_lo = (n.lo + e.t_lo) + t_lo;
+    const dd product = A::two_prod(e.t_hi, d);
+    const dd one = fast_two_sum(1.0, product.hi);
+    const double d_lo = A::mul_add(e.t_hi, t_lo, A::mul_add(e.t_lo, d, one.lo + product.lo));
+
+    // N and D normalised (exactly), so that the quotient's low part is small.
+    const dd nn = fast_two_sum(n.hi, n_lo);
+    const dd dn = fast_two_sum(one.hi, d_lo);
+    const double q_hi = nn.hi / dn.hi;
+    const double x = A::mul_add(-q_hi, dn.lo, A::div_remainder(q_hi, dn.hi, nn.hi) + nn.lo);
+    return {q_hi, x / dn.hi, tanh_pieces_radius<A>};
 }
 
 }  // namespace invhyp::cr::detail

@@ -33,12 +33,15 @@
 //       within odd_bound (Q_max = 0.1334, y >= a (1 - v/3)); the second
 //       step is that of the next range.
 //
-//   2^-3 <= a < 19.0625:  y = (e^2a - 1)/(e^2a + 1) from exp_first
-//       (first step) or exp_second (second step, also for 2^-9 <= a) of
-//       2a (exact), by tanh_quotient (exp_combinations.hpp): within eps /
-//       (2 (1 - eps)) + 29u^2 absolutely, which is 2^-67.5 for the first
-//       step and 2^-103.5 for the second; the radius is that constant with
-//       the test's term.
+//   2^-3 <= a < 19.0625:  first step, the addition formula tanh(c + d) =
+//       (T + th(d)) / (1 + T th(d)), c = i/8 nearest a, T from a generated
+//       table (tanh_piece, hyperbolic_pieces.hpp): within 1.735 2^-64
+//       absolutely (1.914 without FMA), a constant radius; no exponential.
+//
+//   2^-9 <= a < 19.0625:  second step, y = (e^2a - 1)/(e^2a + 1) from
+//       exp_second of 2a (exact), by tanh_quotient (exp_combinations.hpp):
+//       within eps / (2 (1 - eps)) + 29u^2 = 2^-103.5 absolutely; the
+//       radius is that constant with the test's term.
 //
 //   a >= 19.0625:  0 < 1 - y = 2/(e^2a + 1) < 2 e^-2a < 2^-54 (1 - 2^-6),
 //       so y lies between 1 - 2^-54 (the midpoint below 1) and 1: it rounds
@@ -60,6 +63,7 @@
 #include "exp_combinations.hpp"
 #include "exp_core.hpp"
 #include "first_polynomials.hpp"
+#include "hyperbolic_pieces.hpp"
 #include "log_core.hpp"
 #include "registry.hpp"
 #include "rounding.hpp"
@@ -76,7 +80,7 @@ constexpr std::uint64_t tiny_bits = 0x3e40000000000000;     // 2^-27: below, the
 constexpr std::uint64_t by_bits_bits = 0x03f0000000000000;  // 2^-960: below, a 2^-60 would underflow
 constexpr std::uint64_t smallest_normal_bits = 0x0010000000000000;
 constexpr std::uint64_t polynomial_bits = 0x3f60000000000000;  // 2^-9: from here, the odd polynomial
-constexpr std::uint64_t exp_bits = 0x3fc0000000000000;         // 2^-3: from here, the exponential
+constexpr std::uint64_t exp_bits = 0x3fc0000000000000;         // 2^-3: from here, the addition formula (first step)
 constexpr std::uint64_t one_bits = 0x4033100000000000;         // 19.0625: from here, 1 or just below
 
 // Times a, for the series (see the Method): 0x1.3p-70 >= (1.681 U (1 +
@@ -152,13 +156,6 @@ INVHYP_CR_INLINE estimate tanh_odd_first(double a)
 }
 
 template <class A>
-INVHYP_CR_INLINE estimate tanh_exp_first(double a)
-{
-    const dd q = tanh_quotient<A>(normalise(exp_first<A>(2 * a, 0.0)));
-    return {q.hi, q.lo, quotient_first_radius<A>};
-}
-
-template <class A>
 INVHYP_CR_INLINE approximation tanh_exp_second(double a)
 {
     const dd q = tanh_quotient<A>(normalise(exp_second<A>(2 * a, 0.0)));
@@ -201,7 +198,7 @@ INVHYP_CR_INLINE fast_result tanh_first(double x)
                                          [](double v) INVHYP_CR_LAMBDA_INLINE { return tanh_series<A>(v); });
         return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return tanh_odd_first<A>(v); });
     }
-    return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return tanh_exp_first<A>(v); });
+    return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return tanh_piece<A>(v); });
 }
 
 }  // namespace
@@ -276,10 +273,12 @@ INVHYP_CR_INLINE step_approximation tanh_step(double x, int step)
         const estimate y = tanh_odd_first<A>(a);
         return {y.hi, y.lo, 0.0, first_odd_bound<A>, "odd polynomial"};
     }
-    const exp_value e = step == 1 ? exp_first<A>(2 * a, 0.0) : exp_second<A>(2 * a, 0.0);
-    const dd q = tanh_quotient<A>(normalise(e));
-    const double bound = (step == 1 ? quotient_first_bound<A> : quotient_second_bound<A>) / q.hi * (1 + 0x1p-40);
-    return {q.hi, q.lo, 0.0, bound, step == 1 ? "exponential, first step" : "exponential, second step"};
+    if (step == 1 && magnitude >= exp_bits) {
+        const estimate y = tanh_piece<A>(a);
+        return {y.hi, y.lo, 0.0, tanh_pieces_bound<A> / y.hi * (1 + 0x1p-40), "addition formula"};
+    }
+    const dd q = tanh_quotient<A>(normalise(exp_second<A>(2 * a, 0.0)));
+    return {q.hi, q.lo, 0.0, quotient_second_bound<A> / q.hi * (1 + 0x1p-40), "exponential, second step"};
 }
 
 }  // namespace
