@@ -111,17 +111,29 @@ inline constexpr double pieces_radius =
     (pieces_bound<A> + 0x1p-52 * pieces_low) * (1 + 0x1p-52) / ((1 - 0x1p-52) * (1 - 0x1p-53)) * (1 + 0x1p-20);
 static_assert(pieces_bound<with_fma> <= 0.904 * 0x1p-64 && pieces_bound<without_fma> <= 0.987 * 0x1p-64);
 
+// The centre i/8 nearest a and d = a - i/8 (see the Method): a 8 + 1.5
+// 2^52 rounded holds i in its low bits.
+struct piece {
+    std::uint32_t i;
+    double d;
+};
+template <class A>
+INVHYP_CR_INLINE piece piece_of(double a)
+{
+    constexpr double shifter = 0x1.8p52;
+    const double t = a * 8.0 + shifter;
+    const double i8 = t - shifter;  // i, exact
+    return {static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(t)) & 0x1ff, A::mul_add(i8, -0.125, a)};  // d exact
+}
+
 // The parts of sinh(a) (sinh = true) or cosh(a), and the radius, for
 // 2^-3 <= a < 32.
 template <class A, bool sinh>
 INVHYP_CR_INLINE estimate hyperbolic_piece(double a)
 {
-    constexpr double shifter = 0x1.8p52;
-    const double t = a * 8.0 + shifter;
-    const double i8 = t - shifter;  // i, exact
-    const auto i = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(t)) & 0x1ff;
-    const double d = A::mul_add(i8, -0.125, a);  // exact
-    const hyperbolic_entry& e = hyperbolic_table[i];
+    const piece at = piece_of<A>(a);
+    const hyperbolic_entry& e = hyperbolic_table[at.i];
+    const double d = at.d;
     const double p_hi = sinh ? e.s_hi : e.c_hi;
     const double p_lo = sinh ? e.s_lo : e.c_lo;
     const double q_hi = sinh ? e.c_hi : e.s_hi;
@@ -159,12 +171,9 @@ static_assert(tanh_pieces_bound<with_fma> <= 1.736 * 0x1p-64 && tanh_pieces_boun
 template <class A>
 INVHYP_CR_INLINE estimate tanh_piece(double a)
 {
-    constexpr double shifter = 0x1.8p52;
-    const double t = a * 8.0 + shifter;
-    const double i8 = t - shifter;  // i, exact
-    const auto i = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(t)) & 0x1ff;
-    const double d = A::mul_add(i8, -0.125, a);  // exact
-    const tanh_entry& e = tanh_table[i];
+    const piece at = piece_of<A>(a);
+    const tanh_entry& e = tanh_table[at.i];
+    const double d = at.d;
 
     const double q = d * d;
     const double q2 = q * q;
