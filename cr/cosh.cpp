@@ -89,7 +89,6 @@ constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
 constexpr std::uint64_t tiny_bits = 0x3e50000000000000;    // 2^-26: below, the tiny path
 constexpr std::uint64_t series_bits = 0x3f60000000000000;  // 2^-9: from here, the longer series (first step)
 constexpr std::uint64_t exp_bits = 0x3fc0000000000000;     // 2^-3: from here, the exponential
-constexpr std::uint64_t large_bits = 0x4040000000000000;   // 32: from here, e^-a left out of the first step
 constexpr std::uint64_t x_max_bits = 0x408633ce8fb9f87d;   // above, an overflow (see the Method)
 constexpr double largest = 0x1.fffffffffffffp+1023;
 
@@ -208,7 +207,7 @@ INVHYP_CR_INLINE fast_result cosh_step_of(double x)
         if (magnitude < exp_bits)
             return evaluate_and_round<R>(a, 0.0,
                                          [](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_longer_series<A>(v); });
-        if (magnitude < large_bits)
+        if (magnitude < large_first_bits)
             return evaluate_and_round<R>(a, 0.0,
                                          [](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_piece_first<A>(v); });
         r = evaluate_and_round<R>(a, 0.0,
@@ -302,25 +301,7 @@ INVHYP_CR_INLINE step_approximation cosh_step(double x, int step)
         const estimate y = cosh_longer_series<A>(a);
         return {y.hi, y.lo, 0.0, longer_series_bound, "longer series"};
     }
-    if (step == 1 && magnitude < large_bits) {
-        const estimate y = cosh_piece_first<A>(a);
-        // The bound is relative to C, cosh of the centre (the radius's
-        // factor, recovered from it), against |y| >= |hi| (1 - 2^-14).
-        const double c = y.radius / pieces_radius<A>;
-        return {y.hi, y.lo, 0.0, pieces_bound<A> * c / std::fabs(y.hi) / (1 - 0x1p-14) * (1 + 0x1p-40),
-                "addition formulas"};
-    }
-    const exp_value e = step == 1 ? exp_first<A>(a, 0.0) : exp_second<A>(a, 0.0);
-    if (step == 1 && magnitude >= large_bits) {
-        const normalised_exp n = normalise(e);  // hi alone may be too large to scale (see exp_core.hpp)
-        const double p = two_to(n.scale - 2);
-        return {(n.h * p) * 2.0, (n.l * p) * 2.0, 0.0, large_first_bound<A>, "exponential alone"};
-    }
-    const combination c = sinh_cosh<A, false>(normalise(e));
-    const double bound = combination_second_bound<A> * (c.c / c.hi) * (1 + 0x1p-40) /
-                         (1 - combination_beta(exp_second_bound<A>) - 0x1p-50);
-    const double p = two_to(c.scale - 2);
-    return {(c.hi * p) * 2.0, (c.mid * p) * 2.0, (c.low * p) * 2.0, bound, "exponential, second step"};
+    return sinh_cosh_step<A, false>(a, step);
 }
 
 }  // namespace

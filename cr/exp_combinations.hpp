@@ -88,12 +88,15 @@
 //   result).
 #pragma once
 
+#include "detail.hpp"
 #include "double_double.hpp"
 #include "exp_core.hpp"
+#include "hyperbolic_pieces.hpp"
 #include "log_core.hpp"
 #include "rounding.hpp"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace invhyp::cr::detail {
@@ -160,6 +163,9 @@ inline constexpr double large_first_bound = (exp_first_bound<A> + 0x1.ap-93) / (
 template <class A>
 inline constexpr double large_first_radius = first_step_radius(large_first_bound<A>, exp_first_low);
 
+// From 32 on, the first step of sinh and cosh is exp(a) alone.
+inline constexpr std::uint64_t large_first_bits = 0x4040000000000000;  // 32
+
 // The first step for a >= 32: exp(a) alone as the parts of 2^(1-s) y, s
 // into scale.
 template <class A>
@@ -219,6 +225,33 @@ INVHYP_CR_INLINE dd tanh_quotient(const normalised_exp& e)
     const double q_hi = n.hi / d.hi;
     const double x = A::mul_add(-q_hi, d_lo, A::div_remainder(q_hi, d.hi, n.hi) + n_lo);
     return {q_hi, x / d.hi};
+}
+
+// For the tests: the approximation of sinh(a) (subtract) or cosh(a) by
+// one step's path from 2^-3 on (step 1) or 2^-9 on (step 2), scaled by
+// 2^(s-1) where the exponential gives it (exactly, below the overflow),
+// and its bound relative to the result.
+template <class A, bool subtract>
+INVHYP_CR_INLINE step_approximation sinh_cosh_step(double a, int step)
+{
+    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(a);
+    if (step == 1 && magnitude < large_first_bits) {
+        const estimate y = hyperbolic_piece<A, subtract>(a);
+        // The bound is relative to C, cosh of the centre (the radius's
+        // factor, recovered from it), against |y| >= |hi| (1 - 2^-14).
+        const double c = y.radius / pieces_radius<A>;
+        return {y.hi, y.lo, 0.0, pieces_bound<A> * c / std::fabs(y.hi) / (1 - 0x1p-14) * (1 + 0x1p-40),
+                "addition formulas"};
+    }
+    if (step == 1) {
+        const normalised_exp n = normalise(exp_first<A>(a, 0.0));  // hi alone may be too large to scale
+        return {scaled(n.h, n.scale - 1), scaled(n.l, n.scale - 1), 0.0, large_first_bound<A>, "exponential alone"};
+    }
+    const combination c = sinh_cosh<A, subtract>(normalise(exp_second<A>(a, 0.0)));
+    const double bound = combination_second_bound<A> * (c.c / c.hi) * (1 + 0x1p-40) /
+                         (1 - combination_beta(exp_second_bound<A>) - 0x1p-50);
+    return {scaled(c.hi, c.scale - 1), scaled(c.mid, c.scale - 1), scaled(c.low, c.scale - 1), bound,
+            "exponential, second step"};
 }
 
 }  // namespace invhyp::cr::detail

@@ -93,7 +93,6 @@ constexpr std::uint64_t by_bits_bits = 0x03f0000000000000;  // 2^-960: below, a 
 constexpr std::uint64_t smallest_normal_bits = 0x0010000000000000;
 constexpr std::uint64_t polynomial_bits = 0x3f60000000000000;  // 2^-9: from here, the odd polynomial
 constexpr std::uint64_t exp_bits = 0x3fc0000000000000;         // 2^-3: from here, the exponential
-constexpr std::uint64_t large_bits = 0x4040000000000000;       // 32: from here, e^-a left out of the first step
 constexpr std::uint64_t x_max_bits = 0x408633ce8fb9f87d;       // above, an overflow (see the Method)
 constexpr double largest = 0x1.fffffffffffffp+1023;
 
@@ -214,7 +213,7 @@ INVHYP_CR_INLINE fast_result sinh_first(double x)
                                          [](double v) INVHYP_CR_LAMBDA_INLINE { return sinh_series<A>(v); });
         return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return sinh_odd_first<A>(v); });
     }
-    if (magnitude < large_bits)
+    if (magnitude < large_first_bits)
         return evaluate_and_round<R>(a, sign, [](double v) INVHYP_CR_LAMBDA_INLINE { return sinh_piece_first<A>(v); });
     int scale = 0;
     const fast_result r = evaluate_and_round<R>(
@@ -295,25 +294,7 @@ INVHYP_CR_INLINE step_approximation sinh_step(double x, int step)
         const estimate y = sinh_odd_first<A>(a);
         return {y.hi, y.lo, 0.0, first_odd_bound<A>, "odd polynomial"};
     }
-    if (step == 1 && magnitude < large_bits) {
-        const estimate y = sinh_piece_first<A>(a);
-        // The bound is relative to C, cosh of the centre (the radius's
-        // factor, recovered from it), against |y| >= |hi| (1 - 2^-14).
-        const double c = y.radius / pieces_radius<A>;
-        return {y.hi, y.lo, 0.0, pieces_bound<A> * c / std::fabs(y.hi) / (1 - 0x1p-14) * (1 + 0x1p-40),
-                "addition formulas"};
-    }
-    const exp_value e = step == 1 ? exp_first<A>(a, 0.0) : exp_second<A>(a, 0.0);
-    if (step == 1 && magnitude >= large_bits) {
-        const normalised_exp n = normalise(e);  // hi alone may be too large to scale (see exp_core.hpp)
-        const double p = two_to(n.scale - 2);
-        return {(n.h * p) * 2.0, (n.l * p) * 2.0, 0.0, large_first_bound<A>, "exponential alone"};
-    }
-    const combination c = sinh_cosh<A, true>(normalise(e));
-    const double bound = combination_second_bound<A> * (c.c / c.hi) * (1 + 0x1p-40) /
-                         (1 - combination_beta(exp_second_bound<A>) - 0x1p-50);
-    const double p = two_to(c.scale - 2);
-    return {(c.hi * p) * 2.0, (c.mid * p) * 2.0, (c.low * p) * 2.0, bound, "exponential, second step"};
+    return sinh_cosh_step<A, true>(a, step);
 }
 
 }  // namespace
