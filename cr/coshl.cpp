@@ -138,6 +138,22 @@ INVHYP_CR_INLINE extended_result coshl_late(const extended_value& v)
     return {true, scale_extended(r.value, j, x87_mode_of<R>())};
 }
 
+// Whether b encodes a valid x with 2^-32 <= |x| < 2^9: the range
+// evaluated and scaled before the test.
+INVHYP_CR_INLINE bool evaluated_range(const extended_bits& b)
+{
+    constexpr int least = extended_bias + tiny_below;
+    return static_cast<unsigned>(b.biased - least) < static_cast<unsigned>(late_scale_from - tiny_below) &&
+           (b.significand & integer_bit) != 0;
+}
+
+template <class A, class R>
+INVHYP_CR_INLINE extended_result coshl_evaluated(const extended_value& v)
+{
+    return evaluate_in_nearest<R>(split(v), 0.0,
+                               [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE { return coshl_evaluate<A>(a, e); });
+}
+
 template <class A, class R>
 INVHYP_CR_INLINE extended_result coshl_fast(const extended_bits& b)
 {
@@ -155,13 +171,21 @@ INVHYP_CR_INLINE extended_result coshl_fast(const extended_bits& b)
     }
     if (v.e >= late_scale_from) [[unlikely]]
         return coshl_late<A, R>(v);
-    return evaluate_in_nearest<R>(split(v), 0.0,
-                               [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE { return coshl_evaluate<A>(a, e); });
+    return coshl_evaluated<A, R>(v);
 }
 
+// The evaluated range apart, its result returned from where the test
+// leaves it on the x87 unit's stack (the merge of coshl_fast's paths
+// passes it through memory instead, a 10-byte store and load).
 template <class A, class R>
 INVHYP_CR_INLINE long double coshl_whole(const extended_bits& b)
 {
+    if (evaluated_range(b)) [[likely]] {
+        const extended_result r = coshl_evaluated<A, R>(value_of(b));
+        if (r.decided) [[likely]]
+            return r.value;
+        return accurate_extended(function::cosh, b, x87_mode_of<R>());
+    }
     const extended_result r = coshl_fast<A, R>(b);
     if (r.decided) [[likely]]
         return r.value;

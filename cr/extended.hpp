@@ -304,6 +304,21 @@ struct extended_result {
     long double value;
 };
 
+// Whether a == b, and a, for a and b on the x87 unit's stack: one
+// comparison that pops b and leaves a on top.  Written so because the
+// compiler, comparing a == b itself, keeps a copy of a through a 10-byte
+// store and load (several micro-operations each, on the critical path)
+// rather than on the register stack.  Unordered operands (a NaN, which no
+// evaluated path gives) compare unequal.
+INVHYP_CR_INLINE extended_result equal_and_first(long double a, long double b)
+{
+    long double kept;
+    bool zero;
+    bool unordered;
+    __asm__("fucomip %%st(1), %%st" : "=t"(kept), "=@ccz"(zero), "=@ccp"(unordered) : "0"(b), "u"(a) : "st(1)");
+    return {zero && !unordered, kept};
+}
+
 // The rounding test and the final rounding (see above), on the x87 unit in
 // the caller's mode.
 INVHYP_CR_INLINE extended_result round_extended(const approximation& y)
@@ -314,7 +329,7 @@ INVHYP_CR_INLINE extended_result round_extended(const approximation& y)
     const long double radius = y.radius;
     const long double a = hi + ((mid - radius) + low);
     const long double b = hi + ((mid + radius) + low);
-    return {a == b, a};
+    return equal_and_first(a, b);
 }
 
 // The same in the fixed mode M: the x87 unit is switched to M for the two

@@ -177,6 +177,23 @@ INVHYP_CR_INLINE extended_result sinhl_late(const extended_bits& b, const extend
     return {true, scale_extended(r.value, j, x87_mode_of<R>())};
 }
 
+// Whether b encodes a valid x with 2^-32 <= |x| < 2^9: the range
+// evaluated and scaled before the test.
+INVHYP_CR_INLINE bool evaluated_range(const extended_bits& b)
+{
+    constexpr int least = extended_bias + tiny_below;
+    return static_cast<unsigned>(b.biased - least) < static_cast<unsigned>(late_scale_from - tiny_below) &&
+           (b.significand & integer_bit) != 0;
+}
+
+template <class A, class R>
+INVHYP_CR_INLINE extended_result sinhl_evaluated(const extended_bits& b, const extended_value& v)
+{
+    const double sign = b.negative ? -0.0 : 0.0;
+    return evaluate_in_nearest<R>(split(v), sign,
+                               [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE { return sinhl_evaluate<A>(a, e); });
+}
+
 template <class A, class R>
 INVHYP_CR_INLINE extended_result sinhl_fast(const extended_bits& b)
 {
@@ -192,14 +209,21 @@ INVHYP_CR_INLINE extended_result sinhl_fast(const extended_bits& b)
     }
     if (v.e >= late_scale_from) [[unlikely]]
         return sinhl_late<A, R>(b, v);
-    const double sign = b.negative ? -0.0 : 0.0;
-    return evaluate_in_nearest<R>(split(v), sign,
-                               [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE { return sinhl_evaluate<A>(a, e); });
+    return sinhl_evaluated<A, R>(b, v);
 }
 
+// The evaluated range apart, its result returned from where the test
+// leaves it on the x87 unit's stack (the merge of sinhl_fast's paths
+// passes it through memory instead, a 10-byte store and load).
 template <class A, class R>
 INVHYP_CR_INLINE long double sinhl_whole(const extended_bits& b)
 {
+    if (evaluated_range(b)) [[likely]] {
+        const extended_result r = sinhl_evaluated<A, R>(b, value_of(b));
+        if (r.decided) [[likely]]
+            return r.value;
+        return accurate_extended(function::sinh, b, x87_mode_of<R>());
+    }
     const extended_result r = sinhl_fast<A, R>(b);
     if (r.decided) [[likely]]
         return r.value;

@@ -232,6 +232,26 @@ INVHYP_CR_INLINE long double tanhl_one_in(bool negative, rounding m)
     return negative ? -magnitude : magnitude;
 }
 
+// Whether b encodes a valid x with 2^-32 <= |x| < 23: the evaluated
+// range (23 = 0xb8 2^-3).
+INVHYP_CR_INLINE bool evaluated_range(const extended_bits& b)
+{
+    constexpr int least = extended_bias + tiny_below;
+    constexpr std::uint64_t one_from_significand = std::uint64_t{0xb8} << 56;
+    static_assert(one_from == 0x1.7p4 && one_exponent == 4);
+    const bool below_one_exponent = static_cast<unsigned>(b.biased - least) < static_cast<unsigned>(one_exponent - tiny_below);
+    const bool below_one_from = b.biased == extended_bias + one_exponent && b.significand < one_from_significand;
+    return (below_one_exponent || below_one_from) && (b.significand & integer_bit) != 0;
+}
+
+template <class A, class R>
+INVHYP_CR_INLINE extended_result tanhl_evaluated(const extended_bits& b, const extended_value& v)
+{
+    const double sign = b.negative ? -0.0 : 0.0;
+    return evaluate_in_nearest<R>(split(v), sign,
+                               [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE { return tanhl_evaluate<A>(a, e); });
+}
+
 template <class A, class R>
 INVHYP_CR_INLINE extended_result tanhl_fast(const extended_bits& b)
 {
@@ -253,14 +273,21 @@ INVHYP_CR_INLINE extended_result tanhl_fast(const extended_bits& b)
         else
             return {true, tanhl_one(b.negative)};
     }
-    const double sign = b.negative ? -0.0 : 0.0;
-    return evaluate_in_nearest<R>(split(v), sign,
-                               [e = v.e](dd a) INVHYP_CR_LAMBDA_INLINE { return tanhl_evaluate<A>(a, e); });
+    return tanhl_evaluated<A, R>(b, v);
 }
 
+// The evaluated range apart, its result returned from where the test
+// leaves it on the x87 unit's stack (the merge of tanhl_fast's paths
+// passes it through memory instead, a 10-byte store and load).
 template <class A, class R>
 INVHYP_CR_INLINE long double tanhl_whole(const extended_bits& b)
 {
+    if (evaluated_range(b)) [[likely]] {
+        const extended_result r = tanhl_evaluated<A, R>(b, value_of(b));
+        if (r.decided) [[likely]]
+            return r.value;
+        return accurate_extended(function::tanh, b, x87_mode_of<R>());
+    }
     const extended_result r = tanhl_fast<A, R>(b);
     if (r.decided) [[likely]]
         return r.value;
