@@ -117,16 +117,20 @@ struct exp_pair {
     double lo;  // the rest, rounded to nearest
 };
 
-extern const exp_pair exp_first_extended[exp_table_size];   // 2^(i1/64)
-extern const exp_pair exp_second_extended[exp_table_size];  // 2^(i2/4096)
-extern const double exp_scale_extended;                      // 2^12 / log(2) rounded to nearest
-extern const double exp_ln2_part1;  // log(2)/2^12 rounded to 26 significant bits
-extern const double exp_ln2_part2;  // the rest rounded to 26 significant bits
-extern const double exp_ln2_part3;  // the rest rounded to nearest
-extern const double exp_q3;         // 1/6, 1/24, 1/120 and 1/720 rounded to nearest
-extern const double exp_q4;
-extern const double exp_q5;
-extern const double exp_q6;
+// The generator's tables and constants (exp_table_extended.cpp), hidden:
+// within the library they are read at their own addresses, without a
+// load of each address first.
+#define INVHYP_CR_HIDDEN __attribute__((visibility("hidden")))
+INVHYP_CR_HIDDEN extern const exp_pair exp_first_extended[exp_table_size];   // 2^(i1/64)
+INVHYP_CR_HIDDEN extern const exp_pair exp_second_extended[exp_table_size];  // 2^(i2/4096)
+INVHYP_CR_HIDDEN extern const double exp_scale_extended;                      // 2^12 / log(2) rounded to nearest
+INVHYP_CR_HIDDEN extern const double exp_ln2_part1;  // log(2)/2^12 rounded to 26 significant bits
+INVHYP_CR_HIDDEN extern const double exp_ln2_part2;  // the rest rounded to 26 significant bits
+INVHYP_CR_HIDDEN extern const double exp_ln2_part3;  // the rest rounded to nearest
+INVHYP_CR_HIDDEN extern const double exp_q3;         // 1/6, 1/24, 1/120 and 1/720 rounded to nearest
+INVHYP_CR_HIDDEN extern const double exp_q4;
+INVHYP_CR_HIDDEN extern const double exp_q5;
+INVHYP_CR_HIDDEN extern const double exp_q6;
 
 // exp(x) = 2^k (hi + lo), within exp_budget::exp_error.
 struct exp_extended_value {

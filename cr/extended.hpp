@@ -51,9 +51,12 @@
 //
 //   a = hi + ((mid - radius) + low),  b = hi + ((mid + radius) + low),
 //
-// each a single rounding of hi plus a number that the inner two
-// roundings (each at most 2^-63 of its result, in any mode) move by at
-// most 2^-62 (|mid| + |low| + radius).  Rounding is monotonic, so when
+// each a single rounding of hi plus a number, the inner sums being
+// computed in double (SSE, in whichever mode MXCSR holds) and converted
+// exactly.  Each inner rounding errs by less than one unit in the last
+// place of its result, at most 2^-52 of it, in any mode (a sum in the
+// subnormal range is exact), so the two move the number by at most 2^-51
+// (1 + 2^-52) (|mid| + |low| + radius).  Rounding is monotonic, so when
 // radius exceeds the approximation's error plus that movement, a and b
 // round two numbers that enclose y, and a == b means that y rounds to a:
 // the rounding test and the final rounding are one operation (as in
@@ -61,7 +64,7 @@
 // |mid| + |low| <= parts |y| and radius = factor |hi|, where |hi| >= (1 -
 // parts - error) |y|, the enclosure holds when
 //
-//   factor (1 - parts - error) >= error + 2^-62 (1 + 2^-62) (parts +
+//   factor (1 - parts - error) >= error + 2^-51 (1 + 2^-52) (parts +
 //                                 factor (1 + parts + error)),
 //
 // which radius_covers (extended_budget.hpp) checks, with a margin of
@@ -319,17 +322,27 @@ INVHYP_CR_INLINE extended_result equal_and_first(long double a, long double b)
     return {zero && !unordered, kept};
 }
 
+// The inner sums of the rounding test (see above), in double.
+struct test_operands {
+    double hi;
+    double below;  // (mid - radius) + low
+    double above;  // (mid + radius) + low
+};
+
+INVHYP_CR_INLINE test_operands operands_of(const approximation& y)
+{
+    return {y.hi, (y.mid - y.radius) + y.low, (y.mid + y.radius) + y.low};
+}
+
 // The rounding test and the final rounding (see above), on the x87 unit in
 // the caller's mode.
 INVHYP_CR_INLINE extended_result round_extended(const approximation& y)
 {
-    const long double hi = y.hi;  // exact conversions
-    const long double mid = y.mid;
-    const long double low = y.low;
-    const long double radius = y.radius;
-    const long double a = hi + ((mid - radius) + low);
-    const long double b = hi + ((mid + radius) + low);
-    return equal_and_first(a, b);
+    const test_operands t = operands_of(y);
+    const long double hi = t.hi;  // exact conversions
+    const long double below = t.below;
+    const long double above = t.above;
+    return equal_and_first(hi + below, hi + above);
 }
 
 // The same in the fixed mode M: the x87 unit is switched to M for the two
@@ -343,13 +356,13 @@ INVHYP_CR_INLINE extended_result round_extended_in(const approximation& y)
     const std::uint16_t cw = read_x87_control();
     if ((cw & x87_rounding_bits) == x87_rounding_of(M)) return round_extended(y);
     const std::uint16_t in_m = static_cast<std::uint16_t>((cw & ~x87_rounding_bits) | x87_rounding_of(M));
-    long double hi = y.hi;  // exact conversions
-    long double mid = y.mid;
-    long double low = y.low;
-    long double radius = y.radius;
-    __asm__ __volatile__("fldcw %4" : "+m"(hi), "+m"(mid), "+m"(low), "+m"(radius) : "m"(in_m));
-    long double a = hi + ((mid - radius) + low);
-    long double b = hi + ((mid + radius) + low);
+    const test_operands t = operands_of(y);
+    long double hi = t.hi;  // exact conversions
+    long double below = t.below;
+    long double above = t.above;
+    __asm__ __volatile__("fldcw %3" : "+m"(hi), "+m"(below), "+m"(above) : "m"(in_m));
+    long double a = hi + below;
+    long double b = hi + above;
     __asm__ __volatile__("fldcw %2" : "+m"(a), "+m"(b) : "m"(cw));
     return {a == b, a};
 }
