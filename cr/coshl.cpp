@@ -23,7 +23,8 @@
 //       cancellation (U >= h).  The radius is |hi| 2^-85.
 //
 //   32 <= a < 11360:  y = 2^(k - 1) (h + l) (1 + E^-2), E^-2 = e^-2a <=
-//       e^-64 < 2^-92.33 dropped: epsilon (1 + 2^-92) + 2^-92 relative.
+//       e^-64 < 2^-92.33 dropped: epsilon (1 + 2^-92) + 2^-92 relative,
+//       |l| <= 914u h (exp_extended's pair, not renormalised).
 //       The radius is |hi| 2^-85.
 //
 //   Scaling (hyperbolic_extended.hpp): below 2^9 the doubles are scaled by
@@ -73,7 +74,7 @@ static_assert(radius_covers(radius_factor, main_error, main_parts));
 
 constexpr double dropped = 0x1p-92;  // e^-64
 constexpr double drop_error = exp_budget::error_to_x_max * (1 + dropped) + dropped;
-constexpr double drop_parts = unit * (1 + drop_error);
+constexpr double drop_parts = exp_budget::lo_factor * unit * (1 + 0x1p-40);  // |l| <= 914u h
 static_assert(radius_covers(radius_factor, drop_error, drop_parts));
 
 // cosh(a) = 2^j U, j = k - 1, for 2^-32 <= a < 11360.

@@ -1,8 +1,9 @@
 // The exponential for the extended-precision functions (the fast paths of
 // sinhl, coshl and tanhl): exp_extended for a double-double x = xh + xl
 // (an 80-bit argument split exactly, or a sum of such), returning exp(x)
-// as 2^k (hi + lo), a double-double (|lo| <= u |hi|) times a power of two,
-// within 2^-91.68 relative over |x| <= 2^14 and 2^-92.83 for |x| <= 1,
+// as 2^k (hi + lo), a pair of doubles (|lo| <= 2^-43.16 |hi|) times a
+// power of two,
+// within 2^-89.57 relative over |x| <= 2^14 and 2^-92.83 for |x| <= 1,
 // far below the 2^-64 of the results.
 //
 // Method
@@ -33,13 +34,15 @@
 //          |x| is below 2^53 times that (for N = 0, d = xh; |N| >= 1
 //          needs |xh| >= 2^-13.54; the generator checks L1 in [2^-13,
 //          2^-12), |log(2)/2^12 - L1| <= 2^-39 and |L2| <= 2^-39);
-//        a_hi + a_lo = d - N L2 and b_hi + b_lo = a_hi + xl exactly (2Sum);
-//        c = (a_lo + b_lo) - N L3 (a multiply-add: one rounding with FMA,
-//          two without) and rh + rl = b_hi + c exactly (2Sum), |rl| <=
-//          u |rh|.
+//        a_hi + a_lo = d - N L2 exactly (2Sum);
+//        c = (a_lo + xl) - N L3 (a multiply-add: one rounding with FMA,
+//          two without; xl joins the low parts rather than a_hi, which
+//          saves a 2Sum on the way to rh) and rh + rl = a_hi + c exactly
+//          (2Sum), |rl| <= u |rh|.
 //      So rh + rl is within eps_r of r: |N| times the error of L1 + L2 +
 //      L3 (at most 2^-122.4, checked by the generator), u |N L3| (without
-//      FMA; |L3| <= 2^-67.2, checked), u |c| and u (|a_lo| + |b_lo|).
+//      FMA; |L3| <= 2^-67.2, checked), u |c| and u |a_lo + xl| (|c| is
+//      below 2^-37.9 over |x| <= 2^14, below 2^-46.9 for |x| <= 64).
 //      Then exp(x) = 2^k T1[i1] T2[i2] exp(r), N = 4096 k + 64 i1 + i2
 //      (0 <= i1, i2 < 64).
 //
@@ -70,15 +73,19 @@
 //      q_lo exactly (two_prod), T_hi + q_hi = top + s_lo exactly
 //      (Fast2Sum: |q_hi| < 1 <= T_hi), and
 //        lo' = (s_lo + T_lo) + (T_hi p_lo + (T_lo (p_hi + p_lo) + q_lo)),
-//      the inner two as multiply-adds; top + lo' = hi + lo exactly
-//      (Fast2Sum: |lo'| <= 2^-43.16 T_hi), so |lo| <= u |hi|.
+//      the inner two as multiply-adds; hi = top and lo = lo', not
+//      renormalised: hi is known before lo, and the callers' divisions by
+//      hi start at once (a last Fast2Sum would put three additions before
+//      them).  |lo'| <= 2^-43.16 T_hi and top >= T_hi (1 - 2^-13.5), so
+//      |lo| <= 2^-43.16 |hi| = lambda u |hi|, lambda = 914 (2^9.84:
+//      exp_budget::lo_factor, the callers' bound on the pair).
 //
 // Error bound (exp_budget::exp_error evaluates it, term by term, as a
 // function of the largest |x|).  Relative to exp(x), for |x| <= 2^14
 // (and for |x| <= 1):
 //     the reduction, eps_r (1 + 2 eps_r): |N| 2^-122.4 (L1 + L2 + L3),
-//       2^-95.89; u |N L3| and u |c|, 2^-93.72 each; u (|a_lo| + |b_lo|),
-//       2^-116.16                                    2^-92.56 (2^-106.56)
+//       2^-95.89; u |N L3|, 2^-93.72; u |c|, 2^-90.80; u |a_lo + xl|,
+//       2^-91.00 (xl up to 2^-38 there)              2^-89.77 (2^-103.77)
 //     the tables' product: 2u^2 (the tables), u^2 (t1_lo t2_lo) and
 //       7.03u^2 (T_lo's roundings)                        2^-102.67
 //     exp(r) - 1, absolute, over T's share (exp(x) >= 2^k T_hi (1 - 4u)
@@ -90,8 +97,9 @@
 //       (T_hi p_lo's, 2^-95.17; the other's, 2^-116.2) and the two sums
 //       (2^-104.0, 2^-96.16)                              2^-94.58
 //   together (with a factor 1 + 2^-40 for the products of the terms)
-//   2^-91.70 for |x| <= 2^14 and 2^-92.84 for |x| <= 1: error_to_x_max
-//   and error_to_1 below, checked against exp_error at compile time.
+//   2^-89.61 for |x| <= 2^14, 2^-92.80 for |x| <= 64 (the reduction's
+//   share 2^-97.77) and 2^-92.84 for |x| <= 1: error_to_x_max and
+//   error_to_1 below, checked against exp_error at compile time.
 //
 //   Products that underflow (rh below 2^-480, where rh^2's error is not a
 //   double) lose less than 2^-1000 absolute, which the budget adds.
@@ -135,7 +143,7 @@ INVHYP_CR_HIDDEN extern const double exp_q6;
 // exp(x) = 2^k (hi + lo), within exp_budget::exp_error.
 struct exp_extended_value {
     double hi;  // in [1 - 2^-13.5, 2 (1 + 2^-13.5)]
-    double lo;  // |lo| <= u |hi|
+    double lo;  // |lo| <= exp_budget::lo_factor u |hi|
     int k;
 };
 
@@ -156,6 +164,7 @@ inline constexpr double underflow = 0x1p-1000;               // products below t
 struct bound {
     double error;  // |2^k (hi + lo) - exp(x)| <= error exp(x)
     double rho;    // |rh|, |rh + rl| <= rho
+    double low;    // |lo| <= low |hi|
 };
 
 // For |x| <= largest (at most x_max).
@@ -166,8 +175,7 @@ constexpr bound exp_error(double largest)
     const double r_max = (0.5 + 4 * unit * largest * scale) * ln2_scaled;
     const double d = r_max + n * ln2_part1_error + 2 * unit * largest;
     const double a_hi = (d + n * ln2_part2_max) * (1 + unit);
-    const double b_hi = (a_hi + 2 * unit * largest) * (1 + unit);
-    const double lows = unit * (a_hi + b_hi);
+    const double lows = (unit * a_hi + 2 * unit * largest) * (1 + unit);  // |a_lo + xl|
     const double n_l3 = n * ln2_part3_max;
     const double c = (lows + n_l3) * (1 + 2 * unit);
     const double eps_r = n * ln2_parts_error + unit * lows + unit * n_l3 + unit * c;
@@ -205,14 +213,20 @@ constexpr bound exp_error(double largest)
 
     const double share = (1 - 4 * unit) * (1 - rho);  // exp(x) / (2^k T_hi) is at least this
     const double error = (reduction + tables + (p_error * (1 + t_lo) + assembly) / share) * (1 + 0x1p-40);
-    return {error, rho};
+    const double top = (1 - p_hi * (1 + unit)) * (1 - unit);  // top / T_hi is at least this
+    return {error, rho, lo / top};
 }
 
 // The figures the Method states: over the whole domain, and for |x| <= 1.
-inline constexpr double error_to_x_max = 0x1.4p-92;  // 2^-91.68
+inline constexpr double error_to_x_max = 0x1.58p-90;  // 2^-89.57
 inline constexpr double error_to_1 = 0x1.2p-93;       // 2^-92.83
 static_assert(exp_error(x_max).error <= error_to_x_max);
 static_assert(exp_error(1.0).error <= error_to_1);
+
+// |lo| <= lo_factor u |hi| (913.5u by exp_error, for every |x| <= x_max:
+// rho grows with |x|).
+inline constexpr double lo_factor = 914.0;
+static_assert(exp_error(x_max).low <= lo_factor * unit);
 
 }  // namespace exp_budget
 
@@ -229,9 +243,8 @@ INVHYP_CR_INLINE exp_extended_value exp_extended(double xh, double xl)
     const double n = index_sum - round_to_integer;  // exact
     const double d = xh - n * exp_ln2_part1;       // exact, as is the product
     const dd a = two_sum(d, -(n * exp_ln2_part2));  // the product is exact
-    const dd b = two_sum(a.hi, xl);
-    const double c = A::mul_add(-n, exp_ln2_part3, a.lo + b.lo);
-    const dd r = two_sum(b.hi, c);
+    const double c = A::mul_add(-n, exp_ln2_part3, a.lo + xl);
+    const dd r = two_sum(a.hi, c);
 
     // Step 2.
     const exp_pair& t1 = exp_first_extended[(n_bits >> exp_first_bits) & (exp_table_size - 1)];
@@ -251,8 +264,7 @@ INVHYP_CR_INLINE exp_extended_value exp_extended(double xh, double xl)
     const dd product = A::two_prod(t.hi, lead.hi);
     const dd top = fast_two_sum(t.hi, product.hi);
     const double inner = A::mul_add(t.hi, p_lo, A::mul_add(t_lo, lead.hi + p_lo, product.lo));
-    const dd y = fast_two_sum(top.hi, (top.lo + t_lo) + inner);
-    return {y.hi, y.lo, static_cast<int>(n_bits >> exp_index_bits)};
+    return {top.hi, (top.lo + t_lo) + inner, static_cast<int>(n_bits >> exp_index_bits)};
 }
 
 }  // namespace invhyp::cr::detail

@@ -14,17 +14,37 @@
 // relative (reciprocal_error below); |r1| <= (m + 3u^2) (1 + m)^2 / (h +
 // l).
 //
+// Reciprocal of a wide pair.  exp_extended's pairs are not renormalised:
+// |l| <= lambda u h with lambda up to 915 (2^9.84), so m = u (1 + lambda
+// (1 + u)) is about 2^-43 and the dropped m^2 above would be 2^-86.
+// reciprocal_wide keeps the second order: with eps = rho - r0 l exact,
+// 1/(h + l) = r0 / (1 - eps) = r0 (1 + eps + eps^2 + eps^3/(1 - eps)),
+// and r1 = (e + e e) r0 rounded, f = e + e e a multiply-add (one rounding
+// with FMA, two without).  e errs by e_err = u^2 lambda (1 + u) + u m (1
+// + u) as above; with m' = m + e_err, |e + e^2 - eps - eps^2| <= e_err (1
+// + 2m'), f rounds by at most u f_max + u m'^2, f_max = (m' + m'^2) (1 +
+// u), and r1 by u f_max (1 + u).  Relative to 1/(h + l) = r0 / (1 - eps)
+// (a factor 1 + m on the terms in r0) that is
+//   (1 + m) (e_err (1 + 2m') + u f_max + u m'^2 + m^3/(1 - m) + u f_max
+//   (1 + u)),
+// 2^-94.16 for lambda = 915 (reciprocal_wide_error); |r1| <= f_max (1 +
+// u)^2 (1 + m) / (h + l) (reciprocal_wide_low).  One multiply-add more
+// than reciprocal, beside the division rather than after it.
+//
 // The sum of sinhl and coshl.  exp_extended gives E = exp(a) as 2^k (h +
-// l) within epsilon relative; with t = 4^-k (exact: k <= 46 where it is
-// used), U = h +- t (r0 + r1) is computed as hi + mid = h +- t r0 exactly
-// (2Sum) and low = l +- t r1 rounded once, and 2^(k - 1) U is sinh(a) or
-// cosh(a) (2^-k (E -+ 1/E) = 2^(1 - k) sinh or cosh).  h + l is 2^-k E (1
-// + eta), |eta| <= epsilon, and r0 + r1 is 2^k / E (1 + theta) / (1 +
-// eta), |theta| <= reciprocal_error(1): so U errs by at most 2^-k (E +
-// 1/E) (epsilon + reciprocal_error) / (1 - epsilon) and low's rounding,
-// u (|l| + |t r1|) <= 2.04u^2 2^-k (E + 1/E).  Relative to 2^-k (E +-
-// 1/E): that times 1 for cosh, times coth(a) for sinh (exp_sum_error
-// below).  |mid| <= u |hi|, |low| <= 2.04u 2^-k (E + 1/E).
+// l) within epsilon relative, |l| <= lambda u h (lambda = lo_factor, 914);
+// with t = 4^-k (exact: k <= 46 where it is used), r0 + r1 = 1/(h + l)
+// by reciprocal_wide, U = h +- t (r0 + r1) is computed as hi + mid = h +-
+// t r0 exactly (2Sum) and low = l +- t r1 rounded once, and 2^(k - 1) U
+// is sinh(a) or cosh(a) (2^-k (E -+ 1/E) = 2^(1 - k) sinh or cosh).  h +
+// l is 2^-k E (1 + eta), |eta| <= epsilon, and r0 + r1 is 2^k / E (1 +
+// theta) / (1 + eta), |theta| <= reciprocal_wide_error(lambda): so U errs
+// by at most 2^-k (E + 1/E) (epsilon + theta) / (1 - epsilon) and low's
+// rounding, u (|l| + |t r1|) <= u (lambda u + reciprocal_wide_low) (1 +
+// 2^-40) 2^-k (E + 1/E).  Relative to 2^-k (E +- 1/E): that times 1 for
+// cosh, times coth(a) for sinh (exp_sum_error below).  |mid| <= u |hi|,
+// |low| <= (lambda u + reciprocal_wide_low) (1 + 2^-40) (1 + u) 2^-k (E
+// + 1/E).
 //
 // Scaling.  sinhl's and coshl's results are 2^(k - 1) U, U below 4.  For
 // arguments below 2^9 (k - 1 < 739) the doubles hi, mid, low and radius
@@ -69,13 +89,41 @@ constexpr double reciprocal_low(double lambda)
     return (m + 3 * unit * unit) * (1 + m) * (1 + m);
 }
 
+// 1/(h + l) as r0 + r1 for |l| <= lambda u h, lambda up to 915 (see
+// above).
+template <class A>
+INVHYP_CR_INLINE dd reciprocal_wide(double h, double l)
+{
+    const double r0 = 1.0 / h;
+    const double e = A::mul_add(-r0, l, A::div_remainder(r0, h, 1.0));
+    return {r0, A::mul_add(e, e, e) * r0};
+}
+
+// Its relative error, and |r1| relative to 1/(h + l).
+constexpr double reciprocal_wide_error(double lambda)
+{
+    const double m = reciprocal_m(lambda);
+    const double e_err = unit * unit * lambda * (1 + unit) + unit * m * (1 + unit);
+    const double m1 = m + e_err;
+    const double f_max = (m1 + m1 * m1) * (1 + unit);
+    return (1 + m) * (e_err * (1 + 2 * m1) + unit * f_max + unit * m1 * m1 + m * m * m / (1 - m) + unit * f_max * (1 + unit));
+}
+constexpr double reciprocal_wide_low(double lambda)
+{
+    const double m = reciprocal_m(lambda);
+    const double m1 = m + unit * unit * lambda * (1 + unit) + unit * m * (1 + unit);
+    return (m1 + m1 * m1) * (1 + unit) * (1 + unit) * (1 + unit) * (1 + m);
+}
+static_assert(reciprocal_wide_error(915) <= 0x1.ep-95 && reciprocal_wide_low(915) <= 0x1p-43);
+
 // U = h +- 4^-k / (h + l) as hi + mid + low (see above), for E = 2^k (h +
-// l) with 0 <= k <= 46; plus selects cosh's sum, minus sinh's difference.
+// l) from exp_extended with 0 <= k <= 46; plus selects cosh's sum, minus
+// sinh's difference.
 template <class A, bool plus>
 INVHYP_CR_INLINE approximation exp_sum(const exp_extended_value& y, double radius_factor)
 {
     const double t = power_of_two(-2 * y.k);
-    const dd r = reciprocal<A>(y.hi, y.lo);
+    const dd r = reciprocal_wide<A>(y.hi, y.lo);
     const double t_r0 = t * r.hi;  // exact, as is t r1
     const double t_r1 = t * r.lo;
     const dd s = two_sum(y.hi, plus ? t_r0 : -t_r0);
@@ -86,11 +134,12 @@ INVHYP_CR_INLINE approximation exp_sum(const exp_extended_value& y, double radiu
 // exp_sum's error relative to 2^-k (E + 1/E) (cosh's whole error; sinh's
 // is coth(a) times it), for E within epsilon; and |mid| + |low| on the
 // same scale.
+constexpr double exp_sum_low = (exp_budget::lo_factor * unit + reciprocal_wide_low(exp_budget::lo_factor)) * (1 + 0x1p-40);
 constexpr double exp_sum_error(double epsilon)
 {
-    return (epsilon + reciprocal_error(1)) / (1 - epsilon) + 2.04 * unit * unit;
+    return (epsilon + reciprocal_wide_error(exp_budget::lo_factor)) / (1 - epsilon) + unit * exp_sum_low;
 }
-inline constexpr double exp_sum_parts = unit * (1 + 0x1p-80) + 2.04 * unit;
+inline constexpr double exp_sum_parts = unit * (1 + 0x1p-40) + exp_sum_low * (1 + unit);
 
 // coth(a) <= 1/a + a/3 for 0 < a < pi (its series alternates with terms
 // decreasing there); 1/sinh(y) <= 1/y; and 1/(1 - e^-y) <= 1/(y - y^2/2)

@@ -29,22 +29,28 @@
 //       evaluates it; |y| >= a (1 - a^2/3).  The radius is |hi| 2^-91.
 //
 //   2^-10 <= a < 1/2:  E2 = exp(2a) = 2^k (h + l) by exp_extended (2a_hi
-//       and 2a_lo are exact), within epsilon = exp_error(2 a_max), and
-//       with t = 2^-k (exact, k <= 67), y = (h + l - t) / (h + l + t):
+//       and 2a_lo are exact), within epsilon = exp_error(2 a_max), |l| <=
+//       lambda_E u h (lambda_E = lo_factor, 914: the pair is not
+//       renormalised, so that the division starts from h), and with t =
+//       2^-k (exact, k <= 67), y = (h + l - t) / (h + l + t):
+//         h' + l' = h + l exactly (Fast2Sum, |l'| <= u h', beside the
+//           division), and with h', l' for h, l:
 //         n_hi + n_e = h - t exactly (2Sum), n_lo = n_e + l rounded: N =
 //           h + l - t within u^2 (1 + K) (1 + 2u) N, K = h/N <= (1 +
 //           2^-40) / (1 - e^-2a) (no cancellation for large a; for small
 //           a the relative size of l grows as 1/(2a)), |n_lo| <= lambda_n
 //           u N, lambda_n = ((1 + uK)(1 + u) + K)(1 + u);
-//         d_hi + d_e = h + t exactly, d_lo = d_e + l rounded: D within
-//           2.01u^2 (1 + u) D, |d_lo| <= 2.02u d_hi;
-//         r0 + r1 = 1/(d_hi + d_lo) by reciprocal (hyperbolic_extended.hpp,
-//           lambda = 2.02): the one division;
+//         d_hi + d_e = h + t exactly, d_lo = d_e + l rounded, from
+//           exp_extended's own h and l: |d_lo| <= lambda_D u d_hi, lambda_D
+//           = (1 + lambda_E)(1 + 2^-40), and D within lambda_D u^2 D;
+//         r0 + r1 = 1/(d_hi + d_lo) by reciprocal_wide
+//           (hyperbolic_extended.hpp, lambda = lambda_D): the one
+//           division;
 //         y = (n_hi + n_lo)(r0 + r1): n_hi r0 = q_hi + p_lo exactly
 //           (two_prod), q_lo = n_hi r1 + (n_lo r0 + p_lo) by two
 //           multiply-adds (one rounding each with FMA, two without: at
 //           most u^2 (2 lambda_n + 1) and u |n_hi r1| + u |q_lo|), n_lo r1
-//           dropped (lambda_n u |r1| D).
+//           dropped (lambda_n u |r1| D, |r1| D <= reciprocal_wide_low).
 //       A relative error eta of E2 moves y by at most eta/(1 - eta) /
 //       sinh(2a) <= eta/(1 - eta)/(2a) relative (the derivative of (E -
 //       1)/(E + 1) is 2/(E + 1)^2): below 2^-92.8 times 512 from 2^-10
@@ -55,11 +61,12 @@
 //       tanh(1/2) > 0.46, 2t/D = 1 - y <= 0.54): D = d_hi + d_lo and r0 +
 //       r1 = 1/D as above, w0 + w1 = 2t (r0 + r1) exactly (scalings), and
 //       1 - w0 = hi + mid exactly (Fast2Sum: w0 < 1), low = -w1.  The
-//       arithmetic errs by D's 2.01u^2 (1 + u) and the reciprocal's
-//       reciprocal_error(2.02), relative to 1 - y, so by (1 - y)/y <=
-//       0.54/0.46 times them relative to y; E2's relative error eta moves
-//       y by at most eta/(1 - eta)/sinh(2a) <= eta/(1 - eta) relative.
-//       |mid| <= u hi, |low| <= 0.54/0.46 reciprocal_low(2.02) y.  One
+//       arithmetic errs by D's lambda_D u^2 and the reciprocal's
+//       reciprocal_wide_error(lambda_D), relative to 1 - y, so by (1 -
+//       y)/y <= 0.54/0.46 times them relative to y; E2's relative error
+//       eta moves y by at most eta/(1 - eta)/sinh(2a) <= eta/(1 - eta)
+//       relative.  |mid| <= u hi, |low| <= 0.54/0.46
+//       reciprocal_wide_low(lambda_D) y.  One
 //       division; no product of the numerator.
 //
 //   a >= 23:  0 < 1 - y = 2/(e^2a + 1) < 2 e^-46 < 2^-65.3, so y lies in
@@ -118,22 +125,24 @@ constexpr double quotient_lambda_n(double a_min)
     const double k = quotient_k(a_min);
     return ((1 + unit * k) * (1 + unit) + k) * (1 + unit);
 }
+// D = d_hi + d_lo: |d_lo| <= lambda_d u d_hi, and D's error.
+constexpr double lambda_d = (1 + exp_budget::lo_factor) * slack;
+constexpr double d_error = lambda_d * unit * unit * slack;
 constexpr double quotient_error(double a_min)
 {
     const double k = quotient_k(a_min);
     const double lambda_n = quotient_lambda_n(a_min);
-    const double r_low = reciprocal_low(2.02);
+    const double r_low = reciprocal_wide_low(lambda_d);
     const double q_lo = ((1 + lambda_n) * unit + r_low) * slack * slack;
     const double n_error = unit * unit * (1 + k) * (1 + 2 * unit);
-    const double d_error = 2.01 * unit * unit * (1 + unit);
     const double dropped = lambda_n * unit * r_low * slack;
     const double inner = unit * unit * (2 * lambda_n + 1) * slack * slack;
     const double outer = unit * r_low * slack + unit * q_lo * slack;
-    return (n_error + d_error * (1 + 4 * unit) + reciprocal_error(2.02) + dropped + inner + outer) * slack;
+    return (n_error + d_error * (1 + 4 * unit) + reciprocal_wide_error(lambda_d) + dropped + inner + outer) * slack;
 }
 constexpr double quotient_parts(double a_min)
 {
-    return ((1 + quotient_lambda_n(a_min)) * unit + reciprocal_low(2.02)) * slack * slack;
+    return ((1 + quotient_lambda_n(a_min)) * unit + reciprocal_wide_low(lambda_d)) * slack * slack;
 }
 // The whole error of a path from a_min, with 2a below two_a_max.
 constexpr double quotient_path_error(double a_min, double two_a_max)
@@ -154,8 +163,8 @@ constexpr double complement_ratio = 0.54 / 0.46;  // (1 - y)/y for a >= 1/2
 constexpr double complement_epsilon = exp_budget::exp_error(2 * one_from).error;
 constexpr double complement_error =
     complement_epsilon / (1 - complement_epsilon) * (1 + 0x1p-40) +
-    complement_ratio * (2.01 * unit * unit * (1 + unit) * (1 + 4 * unit) + reciprocal_error(2.02)) * slack;
-constexpr double complement_parts = unit * (1 + complement_error) + complement_ratio * reciprocal_low(2.02) * slack;
+    complement_ratio * (d_error * (1 + 4 * unit) + reciprocal_wide_error(lambda_d)) * slack;
+constexpr double complement_parts = unit * (1 + complement_error) + complement_ratio * reciprocal_wide_low(lambda_d) * slack;
 static_assert(radius_covers(radius_factor, complement_error, complement_parts));
 
 template <class A>
@@ -178,10 +187,11 @@ INVHYP_CR_INLINE approximation tanhl_quotient(dd a, int e)
 {
     const exp_extended_value y = exp_extended<A>(2.0 * a.hi, 2.0 * a.lo);  // exact doublings
     const double t = power_of_two(-y.k);
-    const dd n = two_sum(y.hi, -t);
-    const double n_lo = n.lo + y.lo;
     const dd d = two_sum(y.hi, t);
-    const dd r = reciprocal<A>(d.hi, d.lo + y.lo);
+    const dd r = reciprocal_wide<A>(d.hi, d.lo + y.lo);
+    const dd y_n = fast_two_sum(y.hi, y.lo);  // renormalised for the numerator
+    const dd n = two_sum(y_n.hi, -t);
+    const double n_lo = n.lo + y_n.lo;
     const dd p = A::two_prod(n.hi, r.hi);
     const double q_lo = A::mul_add(n.hi, r.lo, A::mul_add(n_lo, r.hi, p.lo));
     return {p.hi, q_lo, 0.0, p.hi * (e < close_below ? close_radius_factor : radius_factor)};
@@ -193,7 +203,7 @@ INVHYP_CR_INLINE approximation tanhl_complement(dd a)
     const exp_extended_value y = exp_extended<A>(2.0 * a.hi, 2.0 * a.lo);  // exact doublings
     const double two_t = power_of_two(1 - y.k);
     const dd d = two_sum(y.hi, 0.5 * two_t);
-    const dd r = reciprocal<A>(d.hi, d.lo + y.lo);
+    const dd r = reciprocal_wide<A>(d.hi, d.lo + y.lo);
     const dd top = fast_two_sum(1.0, -(two_t * r.hi));  // the products are exact
     return {top.hi, top.lo, -(two_t * r.lo), top.hi * radius_factor};
 }

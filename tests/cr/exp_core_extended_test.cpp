@@ -2,7 +2,8 @@
 // against MPFR at 256 bits on 80-bit arguments split as the extended
 // functions split them: its error must stay within the bound its Method
 // derives, as exp_budget::exp_error evaluates it for the argument's |x|,
-// and |lo| within u |hi|, in both variants of the arithmetic.  The
+// and |lo| within exp_budget::lo_factor u |hi| (the pair is not
+// renormalised), in both variants of the arithmetic.  The
 // arguments aim at the bound's worst: the ends of the reduction's
 // intervals (|r| largest), every pair of the tables' entries, r near 0,
 // x near 0, near the overflow threshold 11356.5, near -11400 and near the
@@ -185,7 +186,7 @@ TEST(ExpCoreExtended, WithinItsBoundInBothVariants)
             std::printf("exp_extended %s, %s: largest error %.3f of its bound (2^%.2f) at %La, |lo| up to %.3f u |hi|\n",
                         c.name, name_of(k), m.error_ratio, std::log2(m.error), m.worst, m.low_ratio);
             EXPECT_LE(m.error_ratio, 1.0) << c.name;
-            EXPECT_LE(m.low_ratio, 1.0) << c.name;
+            EXPECT_LE(m.low_ratio, exp_budget::lo_factor) << c.name;
             largest_ratio = std::fmax(largest_ratio, m.error_ratio);
         }
         std::printf("exp_extended %s: largest error %.3f of its bound\n", c.name, largest_ratio);
