@@ -49,14 +49,15 @@
 // The x87 unit, in the caller's rounding mode and with 64-bit precision,
 // computes
 //
-//   a = hi + ((mid - radius) + low),  b = hi + ((mid + radius) + low),
+//   a = hi + ((mid + low) - radius),  b = hi + ((mid + low) + radius),
 //
 // each a single rounding of hi plus a number, the inner sums being
-// computed in double (SSE, in whichever mode MXCSR holds) and converted
-// exactly.  Each inner rounding errs by less than one unit in the last
-// place of its result, at most 2^-52 of it, in any mode (a sum in the
-// subnormal range is exact), so the two move the number by at most 2^-51
-// (1 + 2^-52) (|mid| + |low| + radius).  Rounding is monotonic, so when
+// computed in double (SSE, in whichever mode MXCSR holds) as s = mid +
+// low and s -+ radius, and converted exactly.  Each rounding errs by less
+// than one unit in the last place of its result, at most 2^-52 of it, in
+// any mode (a sum in the subnormal range is exact), so the two move the
+// number by at most 2^-52 (|s| + |s -+ radius|), below 2^-51 (1 + 2^-52)
+// (|mid| + |low| + radius).  Rounding is monotonic, so when
 // radius exceeds the approximation's error plus that movement, a and b
 // round two numbers that enclose y, and a == b means that y rounds to a:
 // the rounding test and the final rounding are one operation (as in
@@ -325,13 +326,14 @@ INVHYP_CR_INLINE extended_result equal_and_first(long double a, long double b)
 // The inner sums of the rounding test (see above), in double.
 struct test_operands {
     double hi;
-    double below;  // (mid - radius) + low
-    double above;  // (mid + radius) + low
+    double below;  // (mid + low) - radius
+    double above;  // (mid + low) + radius
 };
 
 INVHYP_CR_INLINE test_operands operands_of(const approximation& y)
 {
-    return {y.hi, (y.mid - y.radius) + y.low, (y.mid + y.radius) + y.low};
+    const double s = y.mid + y.low;
+    return {y.hi, s - y.radius, s + y.radius};
 }
 
 // The rounding test and the final rounding (see above), on the x87 unit in

@@ -35,7 +35,9 @@
 // l) within epsilon relative, |l| <= lambda u h (lambda = lo_factor, 914);
 // with t = 4^-k (exact: k <= 46 where it is used), r0 + r1 = 1/(h + l)
 // by reciprocal_wide, U = h +- t (r0 + r1) is computed as hi + mid = h +-
-// t r0 exactly (2Sum) and low = l +- t r1 rounded once, and 2^(k - 1) U
+// t r0 exactly (Fast2Sum: for a >= 2^-32, E >= 1 + 2^-32 and h is within
+// 2^-43 of 2^-k E, so h > 1 >= t r0 = 4^-k / h when k = 0, and t r0 <=
+// 1/(4h) < h when k >= 1) and low = l +- t r1 rounded once, and 2^(k - 1) U
 // is sinh(a) or cosh(a) (2^-k (E -+ 1/E) = 2^(1 - k) sinh or cosh).  h +
 // l is 2^-k E (1 + eta), |eta| <= epsilon, and r0 + r1 is 2^k / E (1 +
 // theta) / (1 + eta), |theta| <= reciprocal_wide_error(lambda): so U errs
@@ -117,8 +119,8 @@ constexpr double reciprocal_wide_low(double lambda)
 static_assert(reciprocal_wide_error(915) <= 0x1.ep-95 && reciprocal_wide_low(915) <= 0x1p-43);
 
 // U = h +- 4^-k / (h + l) as hi + mid + low (see above), for E = 2^k (h +
-// l) from exp_extended with 0 <= k <= 46; plus selects cosh's sum, minus
-// sinh's difference.
+// l) from exp_extended (of a >= 2^-32) with 0 <= k <= 46; plus selects
+// cosh's sum, minus sinh's difference.
 template <class A, bool plus>
 INVHYP_CR_INLINE approximation exp_sum(const exp_extended_value& y, double radius_factor)
 {
@@ -126,7 +128,7 @@ INVHYP_CR_INLINE approximation exp_sum(const exp_extended_value& y, double radiu
     const dd r = reciprocal_wide<A>(y.hi, y.lo);
     const double t_r0 = t * r.hi;  // exact, as is t r1
     const double t_r1 = t * r.lo;
-    const dd s = two_sum(y.hi, plus ? t_r0 : -t_r0);
+    const dd s = fast_two_sum(y.hi, plus ? t_r0 : -t_r0);  // |t_r0| < y.hi (see above)
     const double low = y.lo + (plus ? t_r1 : -t_r1);
     return {s.hi, s.lo, low, s.hi * radius_factor};
 }

@@ -59,7 +59,9 @@
 //
 //   1/2 <= a < 23:  y = 1 - 2t/(h + l + t), with no cancellation (y >=
 //       tanh(1/2) > 0.46, 2t/D = 1 - y <= 0.54): D = d_hi + d_lo and r0 +
-//       r1 = 1/D as above, w0 + w1 = 2t (r0 + r1) exactly (scalings), and
+//       r1 = 1/D as above, d_hi + d_e = h + t by Fast2Sum here (E2 >= e
+//       and h < 2.001 give k >= 1, so t <= 1/2 < h), w0 + w1 = 2t (r0 +
+//       r1) exactly (scalings), and
 //       1 - w0 = hi + mid exactly (Fast2Sum: w0 < 1), low = -w1.  The
 //       arithmetic errs by D's lambda_D u^2 and the reciprocal's
 //       reciprocal_wide_error(lambda_D), relative to 1 - y, so by (1 -
@@ -202,7 +204,7 @@ INVHYP_CR_INLINE approximation tanhl_complement(dd a)
 {
     const exp_extended_value y = exp_extended<A>(2.0 * a.hi, 2.0 * a.lo);  // exact doublings
     const double two_t = power_of_two(1 - y.k);
-    const dd d = two_sum(y.hi, 0.5 * two_t);
+    const dd d = fast_two_sum(y.hi, 0.5 * two_t);  // k >= 1: t <= 1/2 < h
     const dd r = reciprocal_wide<A>(d.hi, d.lo + y.lo);
     const dd top = fast_two_sum(1.0, -(two_t * r.hi));  // the products are exact
     return {top.hi, top.lo, -(two_t * r.lo), top.hi * radius_factor};
