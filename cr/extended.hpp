@@ -56,7 +56,7 @@
 // low and s -+ radius, and converted exactly.  Each rounding errs by less
 // than one unit in the last place of its result, at most 2^-52 of it, in
 // any mode (a sum in the subnormal range is exact), so the two move the
-// number by at most 2^-52 (|s| + |s -+ radius|), below 2^-51 (1 + 2^-52)
+// number by at most 2^-52 (|s| + |s -+ radius|), below 2^-51 (1 + 2^-50)
 // (|mid| + |low| + radius).  Rounding is monotonic, so when
 // radius exceeds the approximation's error plus that movement, a and b
 // round two numbers that enclose y, and a == b means that y rounds to a:
@@ -65,7 +65,7 @@
 // |mid| + |low| <= parts |y| and radius = factor |hi|, where |hi| >= (1 -
 // parts - error) |y|, the enclosure holds when
 //
-//   factor (1 - parts - error) >= error + 2^-51 (1 + 2^-52) (parts +
+//   factor (1 - parts - error) >= error + 2^-51 (1 + 2^-50) (parts +
 //                                 factor (1 + parts + error)),
 //
 // which radius_covers (extended_budget.hpp) checks, with a margin of

@@ -26,7 +26,7 @@ constexpr double power(double x, int n)
 // with a margin of 2^-20.
 constexpr bool radius_covers(double factor, double error, double parts)
 {
-    const double movement = 0x1p-51 * (1 + 0x1p-52) * (parts + factor * (1 + parts + error));
+    const double movement = 0x1p-51 * (1 + 0x1p-50) * (parts + factor * (1 + parts + error));
     return factor * (1 - parts - error) >= (error + movement) * (1 + 0x1p-20);
 }
 

@@ -141,7 +141,7 @@ measured measure(const function_under_test& fut, approximation (*approximate)(lo
             m.worst_x = arg;
         }
         m.parts = std::fmax(m.parts, parts);
-        const double movement = 0x1p-51 * (1 + 0x1p-52) * (std::fabs(a.mid) + std::fabs(a.low) + a.radius);
+        const double movement = 0x1p-51 * (1 + 0x1p-50) * (std::fabs(a.mid) + std::fabs(a.low) + a.radius);
         if (!(a.radius >= error * y_abs * (1 + 0x1p-40) + movement)) ++m.uncovered;
     }
     return m;
