@@ -36,9 +36,10 @@
 // with t = 4^-k (exact: k <= 46 where it is used), r0 + r1 = 1/(h + l)
 // by reciprocal_wide, U = h +- t (r0 + r1) is computed as hi + mid = h +-
 // t r0 exactly (Fast2Sum: for a >= 2^-32, E >= 1 + 2^-32 and h is within
-// 2^-43 of 2^-k E, so h > 1 >= t r0 = 4^-k / h when k = 0, and t r0 <=
-// 1/(4h) < h when k >= 1) and low = l +- t r1 rounded once, and 2^(k - 1) U
-// is sinh(a) or cosh(a) (2^-k (E -+ 1/E) = 2^(1 - k) sinh or cosh).  h +
+// 2^-42 of 2^-k E relative, so h > 1 >= t r0 = 1/h rounded when k = 0,
+// and t r0 <= 1/(4h) < h when k >= 1) and low = l +- t r1 rounded once,
+// and 2^(k - 1) U is sinh(a) or cosh(a) (2^-k (E -+ 1/E) = 2^(1 - k) sinh
+// or cosh).  h +
 // l is 2^-k E (1 + eta), |eta| <= epsilon, and r0 + r1 is 2^k / E (1 +
 // theta) / (1 + eta), |theta| <= reciprocal_wide_error(lambda): so U errs
 // by at most 2^-k (E + 1/E) (epsilon + theta) / (1 - epsilon) and low's

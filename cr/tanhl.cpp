@@ -61,15 +61,14 @@
 //       tanh(1/2) > 0.46, 2t/D = 1 - y <= 0.54): D = d_hi + d_lo and r0 +
 //       r1 = 1/D as above, d_hi + d_e = h + t by Fast2Sum here (E2 >= e
 //       and h < 2.001 give k >= 1, so t <= 1/2 < h), w0 + w1 = 2t (r0 +
-//       r1) exactly (scalings), and
-//       1 - w0 = hi + mid exactly (Fast2Sum: w0 < 1), low = -w1.  The
-//       arithmetic errs by D's lambda_D u^2 and the reciprocal's
-//       reciprocal_wide_error(lambda_D), relative to 1 - y, so by (1 -
-//       y)/y <= 0.54/0.46 times them relative to y; E2's relative error
-//       eta moves y by at most eta/(1 - eta)/sinh(2a) <= eta/(1 - eta)
-//       relative.  |mid| <= u hi, |low| <= 0.54/0.46
-//       reciprocal_wide_low(lambda_D) y.  One
-//       division; no product of the numerator.
+//       r1) exactly (scalings), and 1 - w0 = hi + mid exactly (Fast2Sum:
+//       w0 < 1), low = -w1.  The arithmetic errs by D's lambda_D u^2 and
+//       the reciprocal's reciprocal_wide_error(lambda_D), relative to 1 -
+//       y, so by (1 - y)/y <= 0.54/0.46 times them relative to y; E2's
+//       relative error eta moves y by at most eta/(1 - eta)/sinh(2a) <=
+//       eta/(1 - eta) relative.  |mid| <= u hi, |low| <= 0.54/0.46
+//       reciprocal_wide_low(lambda_D) y.  One division; no product of the
+//       numerator.
 //
 //   a >= 23:  0 < 1 - y = 2/(e^2a + 1) < 2 e^-46 < 2^-65.3, so y lies in
 //       (1 - 2^-65, 1): 1 in every mode but toward zero and downward, which
