@@ -12,9 +12,10 @@
 // each range (the top of a series, where its truncation and its rounded
 // higher terms are largest; the bottom of a logarithm's range, where the
 // result is smallest against the absolute errors), the switch between
-// log1p and log inside acoshl's first range, and log-uniform arguments
-// over the whole range (which reach the logarithm's worst table
-// intervals).  A dropped term, a wrong coefficient or a bound derived
+// log1p and log inside acoshl's first range, the ends of the
+// exponential's reduction intervals for sinhl, coshl and tanhl (the
+// largest low part of its pair), and log-uniform arguments over the whole
+// range (which reach the logarithm's worst table intervals).  A dropped term, a wrong coefficient or a bound derived
 // wrongly shows up as an error above the bound.
 #include "cr/detail_extended.hpp"
 #include "tools/cr_check/reference_extended.hpp"
@@ -106,6 +107,21 @@ std::vector<long double> arguments_of(const function_under_test& fut, const exte
     // largest).
     for (const long double x : {0xf.ffa9b5f055087ffp-14L})
         if (fut.f == invhyp::cr::function::atanh && x >= lo && x <= hi) xs.push_back(x);
+    // sinhl, coshl and tanhl: the ends of the exponential's reduction
+    // intervals, x (2x for tanhl) near (N +- 1/2) log(2)/2^12, where |r|
+    // is largest and with it the cubic term in the pair's low part (up to
+    // 914u of its high part, which the reciprocal takes), over the range.
+    const bool exponential = fut.f == invhyp::cr::function::sinh || fut.f == invhyp::cr::function::cosh ||
+                             fut.f == invhyp::cr::function::tanh;
+    if (exponential && hi > 0x1p-10L) {
+        constexpr long double step = 0xb.17217f7d1cf79acp-4L / 4096;  // log(2)/2^12
+        const long double scale = fut.f == invhyp::cr::function::tanh ? 0.5L : 1.0L;
+        for (int i = 0; i < 400; ++i) {
+            const long double n = std::nearbyint(std::exp2(lo2 + (hi2 - lo2) * unit(random)) / (step * scale));
+            const long double x = (n + (i % 2 == 0 ? 0.4999L : -0.4999L)) * step * scale;
+            if (x >= lo && x <= hi) xs.push_back(x);
+        }
+    }
     if (p.lo == 1.0L)  // acoshl: around the switch from log1p to log (w = 2^-9, x - 1 near 2^-19)
         for (int i = 0; i < 400; ++i) xs.push_back(1.0L + 0x1p-19L * std::exp2(0.25L * (unit(random) - 0.5L)));
     return xs;
