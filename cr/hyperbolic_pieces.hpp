@@ -98,15 +98,15 @@
 //   In all 6.062 V C with FMA and 7.084 V C without; with C / y <= 1/(1 -
 //   2^-5 (1 + 2^-10)) < 1.0323 (y >= C - S |sh(d)|, S <= C), relative to
 //   the result within 6.258 V (7.313 V), |lo| <= 2^-10.93 |y|.  The radius
-//   is hi first_step_radius of those (about 8.3 V: the test's own 2^-52
-//   |lo| adds 2.1 V); measured, 0.42% of the calls are left to the
-//   second step from 2^-3 to 1/2 and 0.58% above, to nearest.
+//   is hi first_step_radius of those (about 8.4 V: the test's own 2^-52
+//   |lo| adds 2.1 V); measured over the four modes, 0.42% of the calls
+//   are left to the second step from 2^-3 to 1/2 and 0.58% above.
 //
 // Method of tanh_piece (tanh's first step from 2^-3 to 19.0625)
 //
-//   c = i/8 (1 <= i <= 153), |d| <= 1/16, q = d^2 <= 2^-8.  th(d) = d + d q (c3 + c5 q + ... +
-//   c13 q^5) + t_t, tanh's Taylor series (coefficients from the Bernoulli
-//   numbers, rounded to nearest, generated), |t_t| <= 0.00146 |d|^15 <
+//   c = i/8 (1 <= i <= 153), |d| <= 1/16, q = d^2 <= 2^-8.  th(d) = d +
+//   d q (c3 + c5 q + ... + c13 q^5) + t_t, tanh's Taylor series
+//   (coefficients from the Bernoulli numbers, rounded to nearest, generated), |t_t| <= 0.00146 |d|^15 <
 //   2^-69.4, its terms alternating and decreasing.  t_lo = (d q_hi) P(q_hi)
 //   with q_hi = d^2 rounded, |t_lo| <= |d|^3/3 <= 2^-13.58, errs from th(d)
 //   - d by delta_t <= 6.1u |t_lo| + 2^-69.4 (as sh's term above: q_hi's and
