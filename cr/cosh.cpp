@@ -38,9 +38,10 @@
 //       next range.
 //
 //   2^-3 <= a < 32:  first step, the addition formula cosh(c + d) = C
-//       ch(d) + S sh(d) with c = i/8 nearest a, C and S from a generated
-//       table (hyperbolic_pieces.hpp): within 0.904 2^-64 C (0.987
-//       without FMA), C / y <= 1.07, the radius C_hi kappa.
+//       ch(d) + S sh(d) with c = i/16 nearest a, C and S from a generated
+//       table (cosh_piece, hyperbolic_pieces.hpp): within 6.258 2^-64 of y
+//       (7.313 without FMA), the radius hi kappa.  Tested first: the
+//       range the common arguments fall in.
 //
 //   2^-9 <= a <= x_max:  second step, y = (e^a + e^-a)/2 from exp_second,
 //       combined by sinh_cosh (exp_combinations.hpp): the parts of 2^(1-s)
@@ -169,7 +170,7 @@ INVHYP_CR_INLINE estimate cosh_longer_series(double a)
 template <class A>
 INVHYP_CR_INLINE estimate cosh_piece_first(double a)
 {
-    return hyperbolic_piece<A, false>(a);
+    return cosh_piece<A>(a);
 }
 
 // The exponential's paths: the parts of 2^(1-s) y, s into scale.
@@ -193,6 +194,11 @@ template <class A, class R, bool second>
 INVHYP_CR_INLINE fast_result cosh_step_of(double x)
 {
     const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~sign_bit;
+    if constexpr (!second) {
+        if (magnitude - exp_bits < large_first_bits - exp_bits) [[likely]]
+            return evaluate_and_round<R>(magnitude_of(x), 0.0,
+                                         [](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_piece_first<A>(v); });
+    }
     if (magnitude - tiny_bits > x_max_bits - tiny_bits) [[unlikely]]
         return cosh_outside<R>(x, magnitude);
     const double a = std::bit_cast<double>(magnitude);
@@ -207,9 +213,6 @@ INVHYP_CR_INLINE fast_result cosh_step_of(double x)
         if (magnitude < exp_bits)
             return evaluate_and_round<R>(a, 0.0,
                                          [](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_longer_series<A>(v); });
-        if (magnitude < large_first_bits)
-            return evaluate_and_round<R>(a, 0.0,
-                                         [](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_piece_first<A>(v); });
         r = evaluate_and_round<R>(a, 0.0,
                                   [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return large_first<A>(v, scale); });
     }

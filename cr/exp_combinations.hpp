@@ -235,6 +235,10 @@ template <class A, bool subtract>
 INVHYP_CR_INLINE step_approximation sinh_cosh_step(double a, int step)
 {
     const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(a);
+    if (step == 1 && magnitude < large_first_bits && !subtract) {
+        const estimate y = cosh_piece<A>(a);
+        return {y.hi, y.lo, 0.0, cosh_piece_relative<A> * (1 + 0x1p-40), "addition formulas"};
+    }
     if (step == 1 && magnitude < large_first_bits) {
         const estimate y = hyperbolic_piece<A, subtract>(a);
         // The bound is relative to C, cosh of the centre (the radius's

@@ -1,16 +1,17 @@
-// The table of hyperbolic_pieces.hpp: cosh and sinh at the centres i/8,
+// The table of hyperbolic_pieces.hpp: cosh and sinh at the centres i/16,
 // and the Taylor coefficients it uses, from the generator
 // (hyperbolic_table.cpp).
 #pragma once
 
 namespace invhyp::cr::detail {
 
-inline constexpr int hyperbolic_piece_bits = 3;  // centres i/8
-inline constexpr int hyperbolic_pieces = 256;     // i = 1 ... 256 for 2^-3 <= a < 32 (0 unused)
+inline constexpr int hyperbolic_piece_bits = 4;  // centres i/16
+inline constexpr int hyperbolic_pieces = 512;     // i = 2 ... 512 for 2^-3 <= a < 32 (0 and 1 unused)
+inline constexpr int tanh_piece_bits = 3;        // tanh's centres i/8
 
 struct hyperbolic_entry {
-    double c_hi, c_lo;  // cosh(i/8)
-    double s_hi, s_lo;  // sinh(i/8)
+    double c_hi, c_lo;  // cosh(i/16)
+    double s_hi, s_lo;  // sinh(i/16)
 };
 
 #define INVHYP_CR_HIDDEN_TABLE __attribute__((visibility("hidden")))

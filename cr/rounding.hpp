@@ -238,6 +238,10 @@ INVHYP_CR_INLINE double flip_sign(double v, double sign) { return _mm_cvtsd_f64(
 // x's sign bit alone: +0 or -0.
 INVHYP_CR_INLINE double sign_of(double x) { return _mm_cvtsd_f64(_mm_and_pd(_mm_set_sd(x), _mm_set_sd(-0.0))); }
 
+// |x|, without the round trip through an integer register that clearing
+// the bit there costs.
+INVHYP_CR_INLINE double magnitude_of(double x) { return _mm_cvtsd_f64(_mm_andnot_pd(_mm_set_sd(-0.0), _mm_set_sd(x))); }
+
 // y negated (exactly) where sign is -0.
 INVHYP_CR_INLINE approximation with_sign(const approximation& y, double sign)
 {

@@ -34,9 +34,9 @@
 //       exponential's, below.
 //
 //   2^-3 <= a < 32:  first step, the addition formula sinh(c + d) = S
-//       ch(d) + C sh(d) with c = i/8 nearest a, C and S from a generated
-//       table (hyperbolic_pieces.hpp): within 0.904 2^-64 C (0.987
-//       without FMA), C / y <= 8.1, the radius C_hi kappa.
+//       ch(d) + C sh(d) with c = i/16 nearest a, C and S from a generated
+//       table (hyperbolic_pieces.hpp): within 0.110 2^-64 C (0.121
+//       without FMA), C / y <= 8.04, the radius C_hi kappa.
 //
 //   2^-9 <= a <= x_max:  second step, y = (e^a - e^-a)/2 from exp_second,
 //       combined by sinh_cosh (exp_combinations.hpp): the parts of 2^(1-s)

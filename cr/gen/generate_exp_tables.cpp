@@ -186,8 +186,8 @@ int print_exp_table()
     return 0;
 }
 
-// cosh(c) and sinh(c) for c = i/8, i = 0 ... hyperbolic_pieces, and
-// tanh(c) for i = 0 ... tanh_pieces, each as hi + lo (hi rounded to
+// cosh(c) and sinh(c) for c = i/16, i = 0 ... hyperbolic_pieces, and
+// tanh(c) for c = i/8, i = 0 ... tanh_pieces, each as hi + lo (hi rounded to
 // nearest, lo the rest rounded to nearest), the Taylor coefficients 1/n!
 // for n = 3 ... 10 and those of tanh to d^13, rounded to nearest: the
 // constants of hyperbolic_pieces.hpp, with the properties its Method uses.
@@ -221,8 +221,8 @@ int print_hyperbolic_table()
         mpfr_sinh(y, centre, MPFR_RNDN);
         split(y, e.s_hi, e.s_lo, i);
         // Fast2Sum's condition in the evaluation: |P_hi| >= |Q_hi| |d| for
-        // |d| <= 1/16 from i = 1 on (sinh(c) >= cosh(c)/16 there).
-        if (i >= 1) checks.require(e.s_hi >= e.c_hi / 16, "sinh(c) >= cosh(c)/16", i);
+        // |d| <= 1/32 from i = 1 on (sinh(c) >= cosh(c)/32 there).
+        if (i >= 1) checks.require(e.s_hi >= e.c_hi / 32, "sinh(c) >= cosh(c)/32", i);
         table.push_back(e);
     }
     mpfr_value exact(wide), rounded(wide);
@@ -240,7 +240,7 @@ int print_hyperbolic_table()
     std::vector<double> tanh_hi, tanh_lo;
     for (int i = 0; i <= tanh_pieces; ++i) {
         mpfr_set_si(centre, i, MPFR_RNDN);
-        mpfr_div_2si(centre, centre, hyperbolic_piece_bits, MPFR_RNDN);  // exact
+        mpfr_div_2si(centre, centre, tanh_piece_bits, MPFR_RNDN);  // exact
         mpfr_tanh(y, centre, MPFR_RNDN);
         double hi = 0, lo = 0;
         split(y, hi, lo, i);
@@ -297,13 +297,13 @@ int print_hyperbolic_table()
     std::printf("//\n");
     std::printf("//   build/bin/invhyp_cr_generate_exp_tables hyperbolic > cr/hyperbolic_table.cpp\n");
     std::printf("//\n");
-    std::printf("// cosh(c), sinh(c) and tanh(c) at c = i/8, each as hi + lo (hi rounded to\n");
-    std::printf("// nearest, lo the rest rounded to nearest), the Taylor coefficients 1/n!\n");
-    std::printf("// and those of tanh (from the Bernoulli numbers, exactly) rounded to\n");
-    std::printf("// nearest, for hyperbolic_pieces.hpp.  The generator has checked that\n");
-    std::printf("// |lo| <= 2^-53 |hi|, that hi + lo is within 2^-106 of the value\n");
-    std::printf("// relatively, that sinh(c) >= cosh(c)/16 and tanh(c) >= 1/16 from i = 1\n");
-    std::printf("// on, and that each 1/n! is within 2^-53 / n! of its value.\n");
+    std::printf("// cosh(c) and sinh(c) at c = i/16 and tanh(c) at c = i/8, each as hi + lo\n");
+    std::printf("// (hi rounded to nearest, lo the rest rounded to nearest), the Taylor\n");
+    std::printf("// coefficients 1/n! and those of tanh (from the Bernoulli numbers, exactly)\n");
+    std::printf("// rounded to nearest, for hyperbolic_pieces.hpp.  The generator has checked\n");
+    std::printf("// that |lo| <= 2^-53 |hi|, that hi + lo is within 2^-106 of the value\n");
+    std::printf("// relatively, that sinh(c) >= cosh(c)/32 and tanh(c) >= 1/16 from i = 1 on,\n");
+    std::printf("// and that each 1/n! is within 2^-53 / n! of its value.\n");
     std::printf("#include \"hyperbolic_table.hpp\"\n\n");
     std::printf("namespace invhyp::cr::detail {\n\n");
     for (unsigned n = 3; n <= 10; ++n) std::printf("const double hyperbolic_c%u = %s;\n", n, hex(c[n]).c_str());

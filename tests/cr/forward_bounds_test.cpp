@@ -68,6 +68,12 @@ std::vector<double> arguments_for(function f)
     const long double of_t = f == function::tanh ? 0.5L : 1.0L;
     for (long k = 1; k * step * of_t < highest; k += (k < 2048 ? 1 : 7))
         for (const int side : {-1, 1}) add(static_cast<double>((k + side * (0.5L - 0x1p-30L)) * step * of_t));
+    // The addition formulas' reduction at the ends of every centre's
+    // interval, where |d| is largest: a = (i +/- (1/2 - 2^-30)) 2^-b,
+    // centres i/16 for sinh and cosh, i/8 for tanh.
+    const double grid = f == function::tanh ? 0.125 : 0.0625;
+    for (int i = 2; i * grid <= 32.0; ++i)
+        for (const int side : {-1, 1}) add((i + side * (0.5 - 0x1p-30)) * grid);
     // The bottom and top of every range, and their neighbours.
     for (const range& r : ranges_of(f)) {
         for (int k = 0; k < 64; ++k) {
