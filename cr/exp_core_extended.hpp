@@ -2,9 +2,8 @@
 // sinhl, coshl and tanhl): exp_extended for a double-double x = xh + xl
 // (an 80-bit argument split exactly, or a sum of such), returning exp(x)
 // as 2^k (hi + lo), a pair of doubles (|lo| <= 2^-43.16 |hi|) times a
-// power of two,
-// within 2^-89.57 relative over |x| <= 2^14 and 2^-92.83 for |x| <= 1,
-// far below the 2^-64 of the results.
+// power of two, within 2^-89.57 relative over |x| <= 2^14 and 2^-92.83
+// for |x| <= 1, far below the 2^-64 of the results.
 //
 // Method
 //
@@ -42,7 +41,7 @@
 //      So rh + rl is within eps_r of r: |N| times the error of L1 + L2 +
 //      L3 (at most 2^-122.4, checked by the generator), u |N L3| (without
 //      FMA; |L3| <= 2^-67.2, checked), u |c| and u |a_lo + xl| (|c| is
-//      below 2^-37.9 over |x| <= 2^14, below 2^-46.9 for |x| <= 64).
+//      below 2^-37.7 over |x| <= 2^14, below 2^-45.7 for |x| <= 64).
 //      Then exp(x) = 2^k T1[i1] T2[i2] exp(r), N = 4096 k + 64 i1 + i2
 //      (0 <= i1, i2 < 64).
 //

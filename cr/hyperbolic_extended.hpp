@@ -39,15 +39,14 @@
 // 2^-42 of 2^-k E relative, so h > 1 >= t r0 = 1/h rounded when k = 0,
 // and t r0 <= 1/(4h) < h when k >= 1) and low = l +- t r1 rounded once,
 // and 2^(k - 1) U is sinh(a) or cosh(a) (2^-k (E -+ 1/E) = 2^(1 - k) sinh
-// or cosh).  h +
-// l is 2^-k E (1 + eta), |eta| <= epsilon, and r0 + r1 is 2^k / E (1 +
-// theta) / (1 + eta), |theta| <= reciprocal_wide_error(lambda): so U errs
-// by at most 2^-k (E + 1/E) (epsilon + theta) / (1 - epsilon) and low's
-// rounding, u (|l| + |t r1|) <= u (lambda u + reciprocal_wide_low) (1 +
-// 2^-40) 2^-k (E + 1/E).  Relative to 2^-k (E +- 1/E): that times 1 for
-// cosh, times coth(a) for sinh (exp_sum_error below).  |mid| <= u |hi|,
-// |low| <= (lambda u + reciprocal_wide_low) (1 + 2^-40) (1 + u) 2^-k (E
-// + 1/E).
+// or cosh).  h + l is 2^-k E (1 + eta), |eta| <= epsilon, and r0 + r1 is
+// 2^k / E (1 + theta) / (1 + eta), |theta| <= reciprocal_wide_error(lambda):
+// so U errs by at most 2^-k (E + 1/E) (epsilon + theta) / (1 - epsilon)
+// and low's rounding, u (|l| + |t r1|) <= u (lambda u +
+// reciprocal_wide_low) (1 + 2^-40) 2^-k (E + 1/E).  Relative to 2^-k (E
+// +- 1/E): that times 1 for cosh, times coth(a) for sinh (exp_sum_error
+// below).  |mid| <= u |hi|, |low| <= (lambda u + reciprocal_wide_low) (1
+// + 2^-40) (1 + u) 2^-k (E + 1/E).
 //
 // Scaling.  sinhl's and coshl's results are 2^(k - 1) U, U below 4.  For
 // arguments below 2^9 (k - 1 < 739) the doubles hi, mid, low and radius
