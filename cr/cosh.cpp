@@ -213,6 +213,7 @@ INVHYP_CR_INLINE fast_result cosh_step_of(double x)
         if (magnitude < exp_bits)
             return evaluate_and_round<R>(a, 0.0,
                                          [](double v) INVHYP_CR_LAMBDA_INLINE { return cosh_longer_series<A>(v); });
+        // From 32 on: below it the addition formula has returned above.
         r = evaluate_and_round<R>(a, 0.0,
                                   [&scale](double v) INVHYP_CR_LAMBDA_INLINE { return large_first<A>(v, scale); });
     }

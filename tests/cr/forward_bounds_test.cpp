@@ -94,17 +94,12 @@ std::vector<double> arguments_for(function f)
 // |hi + mid + low - y| / |y|, y = f(|x|).
 double relative_error(function f, double x, const step_approximation& v)
 {
-    invhyp::mpfr_value y(320), sum(320);
+    invhyp::mpfr_value y(320);
     mpfr_set_d(y, std::fabs(x), MPFR_RNDN);
     if (f == function::sinh) mpfr_sinh(y, y, MPFR_RNDN);
     if (f == function::cosh) mpfr_cosh(y, y, MPFR_RNDN);
     if (f == function::tanh) mpfr_tanh(y, y, MPFR_RNDN);
-    mpfr_set_d(sum, v.hi, MPFR_RNDN);
-    mpfr_add_d(sum, sum, v.mid, MPFR_RNDN);  // exact at 320 bits
-    mpfr_add_d(sum, sum, v.low, MPFR_RNDN);
-    mpfr_sub(sum, sum, y, MPFR_RNDN);
-    mpfr_div(sum, sum, y, MPFR_RNDN);
-    return std::fabs(mpfr_get_d(sum, MPFR_RNDU));
+    return invhyp::testkit::relative_error_of(y, v.hi, v.mid, v.low);
 }
 
 void PrintTo(const path_case& c, std::ostream* os) { *os << c.name; }

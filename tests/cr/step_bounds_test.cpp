@@ -149,19 +149,14 @@ std::vector<double> arguments_for(member f)
 // |hi + mid + low - y| / |y|, y = f(|x|) (f(x) for acosh).
 double relative_error(member f, double x, const step_approximation& v)
 {
-    mpfr_t y, sum;
-    mpfr_inits2(320, y, sum, static_cast<mpfr_ptr>(nullptr));
+    mpfr_t y;
+    mpfr_init2(y, 320);
     mpfr_set_d(y, std::fabs(x), MPFR_RNDN);
     if (f == member::asinh) mpfr_asinh(y, y, MPFR_RNDN);
     if (f == member::acosh) mpfr_acosh(y, y, MPFR_RNDN);
     if (f == member::atanh) mpfr_atanh(y, y, MPFR_RNDN);
-    mpfr_set_d(sum, v.hi, MPFR_RNDN);
-    mpfr_add_d(sum, sum, v.mid, MPFR_RNDN);  // exact at 320 bits
-    mpfr_add_d(sum, sum, v.low, MPFR_RNDN);
-    mpfr_sub(sum, sum, y, MPFR_RNDN);
-    mpfr_div(sum, sum, y, MPFR_RNDN);
-    const double error = std::fabs(mpfr_get_d(sum, MPFR_RNDU));
-    mpfr_clears(y, sum, static_cast<mpfr_ptr>(nullptr));
+    const double error = invhyp::testkit::relative_error_of(y, v.hi, v.mid, v.low);
+    mpfr_clear(y);
     return error;
 }
 

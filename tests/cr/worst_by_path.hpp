@@ -1,8 +1,11 @@
 // The largest error of each evaluated path against its bound, for the
 // tests that measure the fast paths' steps: the worst ratio of error to
 // bound over every argument (and where), and for each path its worst
-// ratio and the largest error and bound seen, printed for the docs.
+// ratio and the largest error and bound seen, printed for the docs; and
+// the relative error those tests measure.
 #pragma once
+
+#include <mpfr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,5 +52,21 @@ private:
     double worst_ratio_ = 0;
     double worst_x_ = 0;
 };
+
+// |hi + mid + low - y| / |y|, rounded up, for y from MPFR (at 320 bits or
+// more: the sum of the three doubles is exact there).
+inline double relative_error_of(mpfr_srcptr y, double hi, double mid, double low)
+{
+    mpfr_t sum;
+    mpfr_init2(sum, mpfr_get_prec(y));
+    mpfr_set_d(sum, hi, MPFR_RNDN);
+    mpfr_add_d(sum, sum, mid, MPFR_RNDN);
+    mpfr_add_d(sum, sum, low, MPFR_RNDN);
+    mpfr_sub(sum, sum, y, MPFR_RNDN);
+    mpfr_div(sum, sum, y, MPFR_RNDN);
+    const double error = std::fabs(mpfr_get_d(sum, MPFR_RNDU));
+    mpfr_clear(sum);
+    return error;
+}
 
 }  // namespace invhyp::testkit
